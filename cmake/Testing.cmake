@@ -1,0 +1,29 @@
+# lx3d_add_gtest(NAME SOURCES... [LIBS libs...] [OFFSCREEN] [DISPLAY] [LABELS labels...])
+#   OFFSCREEN: real Qt widgets on the offscreen platform.
+#   DISPLAY:   needs an X display (scripts/test runs ctest under xvfb-run).
+function(lx3d_add_gtest name)
+  cmake_parse_arguments(T "OFFSCREEN;DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE LX3D_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             LX3D_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+          "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(T_OFFSCREEN)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND T_LABELS offscreen)
+  endif()
+  if(T_DISPLAY)
+    list(APPEND T_LABELS display)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT 300)
+endfunction()
+
+# lx3d_add_bench(NAME SOURCES... LIBS libs...)
+function(lx3d_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES} ${B_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
