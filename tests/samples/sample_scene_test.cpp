@@ -1,0 +1,122 @@
+// The generated sample must load with osgDB and agree with the truth it writes beside itself.
+#include "samples/sample_scene.h"
+
+#include <gtest/gtest.h>
+#include <osg/Group>
+#include <osg/PagedLOD>
+#include <osgDB/ReadFile>
+#include <osgUtil/LineSegmentIntersector>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace lx3d::sample;
+
+namespace {
+
+class SampleSceneTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(fs::temp_directory_path() / ("lx3d-sample-test-" + std::to_string(::getpid())));
+    fs::remove_all(*dir_);
+    std::string error;
+    ASSERT_TRUE(writeSampleScene(describeSampleScene(), dir_->string(), error)) << error;
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
+    delete dir_;
+  }
+  static fs::path tileFolder(int row, int column) {
+    return *dir_ / kDataFolder / tileName(row, column);
+  }
+  static inline fs::path* dir_ = nullptr;
+};
+
+// Height of the first surface below a vertical ray at (x, y), or NaN when nothing is hit.
+double surfaceZ(osg::Node& node, double x, double y) {
+  osg::ref_ptr<osgUtil::LineSegmentIntersector> ray =
+      new osgUtil::LineSegmentIntersector(osg::Vec3d(x, y, 1000), osg::Vec3d(x, y, -1000));
+  osgUtil::IntersectionVisitor visitor(ray);
+  node.accept(visitor);
+  if (!ray->containsIntersections()) return std::nan("");
+  return ray->getFirstIntersection().getWorldIntersectPoint().z();
+}
+
+osg::ref_ptr<osg::Group> loadLevel(const fs::path& data, const SampleScene& scene, bool fine) {
+  osg::ref_ptr<osg::Group> group = new osg::Group;
+  for (int r = 0; r < scene.tilesPerSide; ++r)
+    for (int c = 0; c < scene.tilesPerSide; ++c) {
+      const fs::path folder = data / tileName(r, c);
+      osg::ref_ptr<osg::Node> root = osgDB::readRefNodeFile((folder / (tileName(r, c) + ".osgb")).string());
+      auto* lod = dynamic_cast<osg::PagedLOD*>(root.get());
+      if (!lod) return nullptr;
+      group->addChild(fine ? osgDB::readRefNodeFile((folder / lod->getFileName(1)).string())
+                           : osg::ref_ptr<osg::Node>(lod->getChild(0)));
+    }
+  return group;
+}
+
+TEST_F(SampleSceneTest, EveryTileIsAPagedLodWithACoarseChildAndAFineFile) {
+  const SampleScene scene = describeSampleScene();
+  ASSERT_GE(scene.tilesPerSide, 2);
+  for (int r = 0; r < scene.tilesPerSide; ++r)
+    for (int c = 0; c < scene.tilesPerSide; ++c) {
+      SCOPED_TRACE(tileName(r, c));
+      osg::ref_ptr<osg::Node> root =
+          osgDB::readRefNodeFile((tileFolder(r, c) / (tileName(r, c) + ".osgb")).string());
+      auto* lod = dynamic_cast<osg::PagedLOD*>(root.get());
+      ASSERT_NE(lod, nullptr);
+      EXPECT_EQ(lod->getNumChildren(), 1u);
+      ASSERT_EQ(lod->getNumFileNames(), 2u);
+      // Relative, so that the data set can be moved; the reader resolves it against the tile folder.
+      EXPECT_TRUE(fs::exists(fs::path(lod->getDatabasePath()) / lod->getFileName(1)));
+      EXPECT_TRUE(fs::path(lod->getFileName(1)).is_relative());
+      EXPECT_GT(lod->getBound().radius(), 10.0f);
+      EXPECT_TRUE(osgDB::readRefNodeFile((tileFolder(r, c) / lod->getFileName(1)).string()));
+    }
+  EXPECT_TRUE(osgDB::readRefNodeFile((*dir_ / kCityModelFile).string()));
+}
+
+TEST_F(SampleSceneTest, MetadataCarriesTheProjectedOrigin) {
+  std::ifstream in(*dir_ / kMetadataFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("<SRSOrigin>500000,3000000,0</SRSOrigin>"), std::string::npos)
+      << text.str();
+}
+
+// Each named point lies on the surface it names, in both copies of the city; the coarse level
+// differs on the roofs so that a test that silently picks a coarse tile notices.
+TEST_F(SampleSceneTest, NamedPointsLieOnTheCityModelAndOnTheFineTiles) {
+  const SampleScene scene = describeSampleScene();
+  osg::ref_ptr<osg::Node> city = osgDB::readRefNodeFile((*dir_ / kCityModelFile).string());
+  osg::ref_ptr<osg::Group> fine = loadLevel(*dir_ / kDataFolder, scene, true);
+  osg::ref_ptr<osg::Group> coarse = loadLevel(*dir_ / kDataFolder, scene, false);
+  ASSERT_TRUE(city && fine && coarse);
+  std::vector<CheckPoint> points = scene.registrationPairs;
+  points.insert(points.end(), scene.checkPoints.begin(), scene.checkPoints.end());
+  for (const CheckPoint& p : points) {
+    SCOPED_TRACE(p.name);
+    EXPECT_NEAR(surfaceZ(*city, p.model.x(), p.model.y()), p.model.z(), 1e-4);
+    EXPECT_NEAR(surfaceZ(*fine, p.photo.x(), p.photo.y()), p.photo.z(), 1e-4);
+    const osg::Vec3d back = scene.photoToModel.toModel(p.photo);
+    EXPECT_NEAR((back - p.model).length(), 0.0, 1e-9);
+    EXPECT_NEAR((p.photo * scene.photoToModel.matrix() - p.model).length(), 0.0, 1e-9);
+    if (p.model.z() > 0) {
+      EXPECT_LT(surfaceZ(*coarse, p.photo.x(), p.photo.y()), p.photo.z() - 1.0);
+    }
+  }
+}
+
+TEST(SampleSceneWrite, FailsWithAReasonWhenTheFolderCannotBeMade) {
+  const fs::path blocker = fs::temp_directory_path() / ("lx3d-sample-blocker-" + std::to_string(::getpid()));
+  std::ofstream(blocker) << "a file, not a folder";
+  std::string error;
+  EXPECT_FALSE(writeSampleScene(describeSampleScene(), (blocker / "scene").string(), error));
+  EXPECT_NE(error.find(blocker.string()), std::string::npos) << error;
+  fs::remove(blocker);
+}
+
+}  // namespace
