@@ -1,0 +1,229 @@
+#include "lx3d/atomic_file.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lx3d {
+namespace {
+
+struct Fault {
+    int error;
+    WriteStep step;
+};
+std::atomic<bool> faultArmed{false};
+Fault fault{0, WriteStep::Write};
+std::atomic<unsigned> tempCounter{0};
+
+/// Errno of an injected fault at this step, 0 when none is armed for it.
+int injected(WriteStep step)
+{
+    if (!faultArmed.load(std::memory_order_acquire))
+        return 0;
+    return fault.step == step ? fault.error : 0;
+}
+
+FileResult failure(const std::string &path, int error, const char *what)
+{
+    FileResult r;
+    r.error = error;
+    r.path = path;
+    r.reason = what;
+    const char *description = strerrordesc_np(error);
+    r.reason += ": ";
+    r.reason += description ? description : "unknown error";
+    return r;
+}
+
+FileResult success(const std::string &path)
+{
+    FileResult r;
+    r.path = path;
+    return r;
+}
+
+std::string folderOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+/// The file that a write through path changes: a symbolic link is followed, so the link stays.
+std::string resolveTarget(const std::string &path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char *real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+} // namespace
+
+std::string FileResult::message() const
+{
+    if (ok())
+        return {};
+    return path + ": " + reason;
+}
+
+FileResult ReadWholeFile(const std::string &nativePath, std::string &bytes)
+{
+    bytes.clear();
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failure(nativePath, errno, "cannot open");
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return failure(nativePath, EISDIR, "cannot read");
+        }
+        if (st.st_size > 0)
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int e = errno;
+            ::close(fd);
+            bytes.clear();
+            return failure(nativePath, e, "cannot read");
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return success(nativePath);
+}
+
+FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view bytes)
+{
+    const std::string target = resolveTarget(nativePath);
+    struct stat old {};
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+        if (S_ISDIR(old.st_mode))
+            return failure(nativePath, EISDIR, "cannot replace");
+        // A file nobody may write is read-only, also for root (whom the kernel would let in).
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return failure(nativePath, EACCES, "file is read-only");
+        if (::access(target.c_str(), W_OK) != 0)
+            return failure(nativePath, errno, "file is not writable");
+    } else if (errno != ENOENT) {
+        return failure(nativePath, errno, "cannot examine");
+    }
+
+    const std::string folder = folderOf(target);
+    std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    std::string temp = (folder == "/" ? std::string() : folder) + "/." + base + ".tmp" +
+                       std::to_string(::getpid()) + "." + std::to_string(tempCounter.fetch_add(1));
+
+    if (int e = injected(WriteStep::Create))
+        return failure(nativePath, e, "cannot create temporary file");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failure(nativePath, errno, "cannot create temporary file");
+
+    auto abandon = [&](int error, const char *what) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failure(nativePath, error, what);
+    };
+    if (exists)
+        ::fchmod(fd, old.st_mode & 07777);
+    if (int e = injected(WriteStep::Write))
+        return abandon(e, "cannot write");
+    if (!writeAll(fd, bytes))
+        return abandon(errno, "cannot write");
+    if (int e = injected(WriteStep::Sync))
+        return abandon(e, "cannot flush");
+    if (::fsync(fd) != 0)
+        return abandon(errno, "cannot flush");
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        return failure(nativePath, e, "cannot flush");
+    }
+    int e = injected(WriteStep::Rename);
+    if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        e = errno;
+    if (e != 0) {
+        ::unlink(temp.c_str());
+        return failure(nativePath, e, "cannot replace");
+    }
+    // The rename itself must survive a crash too.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return success(nativePath);
+}
+
+unsigned long Win32ErrorFromErrno(int error)
+{
+    switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case EIO: return ERROR_WRITE_FAULT;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EBUSY:
+    case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case EILSEQ: return ERROR_NO_UNICODE_TRANSLATION;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_GEN_FAILURE;
+    }
+}
+
+void InjectWriteFaultForTesting(int error, WriteStep step)
+{
+    faultArmed.store(false, std::memory_order_release);
+    fault = Fault{error, step};
+    faultArmed.store(true, std::memory_order_release);
+}
+
+void ClearWriteFaultForTesting() { faultArmed.store(false, std::memory_order_release); }
+
+} // namespace lx3d
