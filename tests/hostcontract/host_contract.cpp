@@ -1,0 +1,227 @@
+// What a plug-in relies on from every host: the services of the interface table and the calls of
+// the host libraries, each checked through its observable effect rather than its inner working.
+#include "host_contract.h"
+
+#include <cmath>
+#include <vector>
+
+namespace lx3d::hostcontract {
+namespace {
+
+using QV3DViewAPI::AcGePoint3d;
+using QVZ3D::HostString;
+using QVZ3D::ObjectId;
+
+constexpr const char kLayerName[] = "contract-layer";
+constexpr const char kLineName[] = "contract-line";
+
+double Distance(const AcGePoint3d& a, const AcGePoint3d& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+ObjectId MakeId(uint32_t seed)
+{
+    ObjectId id{};
+    id.Data1 = 0xC0DE0000u | seed;
+    id.Data2 = 0x1234;
+    id.Data4[0] = 0x80;
+    return id;
+}
+
+class RecordingListener final : public QVZ3D::APP::System::IMessage::IListenerEvent {
+public:
+    bool HandleMessage(QVZ3D::HostMessage* message, void*) override
+    {
+        codes.push_back(message->code);
+        texts.push_back(message->commandText ? message->commandText : "");
+        return true;
+    }
+    bool IsEnabled(void*) override { return true; }
+    std::vector<uint32_t> codes;
+    std::vector<std::string> texts;
+};
+
+TEST_P(HostContract, LayerListAddsFindsWalksAndRemovesALayer)
+{
+    CQmLayerList* list = CQmLayerList::Instance();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, CQmLayerList::Instance());
+
+    HostString error;
+    CQmLayer* layer = list->AddLayer(host->AcceptedDescriptor(kLayerName).c_str(), error, true, true);
+    ASSERT_NE(layer, nullptr) << error.c_str();
+    host->ProcessEvents();
+    EXPECT_EQ(list->Find(kLayerName), layer);
+
+    bool walked = false;
+    int steps = 0;
+    CQmLayer* cursor = nullptr;
+    while (list->NextLayer(cursor) && steps++ < 100000) walked = walked || cursor == layer;
+    EXPECT_TRUE(walked) << "NextLayer never reached the added layer";
+
+    error = HostString();
+    EXPECT_TRUE(list->RemoveLayer(layer, error)) << error.c_str();
+    host->ProcessEvents();
+    EXPECT_EQ(list->Find(kLayerName), nullptr);
+}
+
+TEST_P(HostContract, RefusedLayerComesWithAReason)
+{
+    HostString error;
+    CQmLayer* layer =
+        CQmLayerList::Instance()->AddLayer(host->RefusedDescriptor().c_str(), error, true, true);
+    EXPECT_EQ(layer, nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_P(HostContract, NamedPolylinesAreDrawnAndFreedByName)
+{
+    CZ3DLibUitils::FreeEntityDrawings(kLineName, true, false);  // an unknown name is no error
+    EXPECT_EQ(host->PolylineCount(kLineName), 0);
+
+    AcGePoint3d points[2] = {{0, 0, 0}, {10, 5, 1}};
+    CZ3DLibUitils::CreatePolyLine(kLineName, points, 2, {1, 1, 0, 1}, 5.0, true);
+    host->ProcessEvents();
+    EXPECT_EQ(host->PolylineCount(kLineName), 1);
+
+    CZ3DLibUitils::FreeEntityDrawings(kLineName, true, false);
+    host->ProcessEvents();
+    EXPECT_EQ(host->PolylineCount(kLineName), 0);
+}
+
+TEST_P(HostContract, MousePickAnswersTheSceneUnderTheCursor)
+{
+    AcGePoint3d aim = host->VisiblePoint();
+    ASSERT_TRUE(host->AimAt(aim));
+    QVZ3D::APP::CSlectResult hit;
+    hit.SetIsCalIntersection(true);
+    QVZ3D::HostStringArray names;
+    ASSERT_TRUE(QVZ3D::APP::GetMouseSelectedModel(hit, names));
+    EXPECT_LE(Distance(hit.GetIntersectionPosition(), aim), host->PickTolerance());
+
+    host->AimAtNothing();
+    QVZ3D::APP::CSlectResult miss;
+    miss.SetIsCalIntersection(true);
+    QVZ3D::HostStringArray noNames;
+    EXPECT_FALSE(QVZ3D::APP::GetMouseSelectedModel(miss, noNames));
+}
+
+TEST_P(HostContract, CameraKeepsTheEyeAndTargetItWasGiven)
+{
+    ASSERT_NE(table.camera, nullptr);
+    QVZ3D::CameraRecord wanted;
+    table.camera->GetCamera(&wanted);
+    wanted.eye = {120.0, -40.0, 75.0};
+    wanted.target = {20.0, 10.0, 5.0};
+    table.camera->SetCamera(&wanted);
+    host->ProcessEvents();
+
+    QVZ3D::CameraRecord now;
+    table.camera->GetCamera(&now);
+    EXPECT_LE(Distance(now.eye, wanted.eye), 1e-6);
+    EXPECT_LE(Distance(now.target, wanted.target), 1e-6);
+}
+
+TEST_P(HostContract, SceneOriginAndPartBoxes)
+{
+    ASSERT_NE(table.sceneOrigin, nullptr);
+    std::optional<AcGePoint3d> expected = host->ExpectedOrigin();
+    EXPECT_EQ(table.sceneOrigin->IsOriginAvailable(), expected.has_value());
+    if (expected) {
+        AcGePoint3d origin{-1, -1, -1};
+        table.sceneOrigin->GetOrigin(&origin);
+        EXPECT_LE(Distance(origin, *expected), 1e-9);
+    }
+
+    AcGePoint3d a{}, b{};
+    EXPECT_FALSE(table.sceneOrigin->GetPartBox("no such part", &a, &b));
+    if (std::optional<std::string> part = host->BoxedPartName()) {
+        EXPECT_TRUE(table.sceneOrigin->GetPartBox(part->c_str(), &a, &b));
+        EXPECT_LE(a.x, b.x);
+        EXPECT_LE(a.y, b.y);
+        EXPECT_LE(a.z, b.z);
+    }
+}
+
+TEST_P(HostContract, OverlayTextsAreAddedOnceAndRemovedOnce)
+{
+    ASSERT_NE(table.overlay, nullptr);
+    AcGePoint3d at{};
+    double depth = 0.0;
+    AcGePoint3d world = host->VisiblePoint();
+    EXPECT_TRUE(table.overlay->ProjectPoint(&world, &at, &depth));
+
+    table.overlay->SelectTextLayer("contract-texts", 1, 2);
+    QVZ3D::TextElementRecord text;
+    text.position = at;
+    text.text = "X:1.000 Y:2.000 Z:3.000";
+    ObjectId first{}, second{};
+    table.overlay->AddText(&text, 0x3200FF00u, &first);
+    table.overlay->AddText(&text, 0x3200FF00u, &second);
+    EXPECT_FALSE(QVZ3D::IsNullId(first));
+    EXPECT_FALSE(QVZ3D::SameId(first, second));
+
+    EXPECT_TRUE(table.overlay->RemoveText(&first));
+    EXPECT_FALSE(table.overlay->RemoveText(&first));
+    EXPECT_TRUE(table.overlay->RemoveText(&second));
+    ObjectId none{};
+    EXPECT_FALSE(table.overlay->RemoveText(&none));
+}
+
+TEST_P(HostContract, DrawingGroupsAndTextLayersCanBeFoundAgain)
+{
+    ASSERT_NE(table.drawingGroups, nullptr);
+    QVZ3D::DrawingGroupService& groups = *table.drawingGroups;
+    QVZ3D::DrawingGroupRecord group;
+    group.groupId = MakeId(1);
+    EXPECT_FALSE(groups.GroupExists(&group.groupId));
+    ASSERT_TRUE(groups.CreateGroup(&group, 1, &group));
+    EXPECT_TRUE(groups.GroupExists(&group.groupId));
+
+    ObjectId layer{};
+    ASSERT_TRUE(groups.CreateLayer(&layer, 1));
+    EXPECT_TRUE(groups.LayerExists(&layer));
+    EXPECT_TRUE(groups.RemoveLayer(&layer));
+    EXPECT_FALSE(groups.LayerExists(&layer));
+    EXPECT_FALSE(groups.RemoveLayer(&layer));
+
+    EXPECT_TRUE(groups.RemoveGroup(&group.groupId));
+    EXPECT_FALSE(groups.GroupExists(&group.groupId));
+    EXPECT_FALSE(groups.RemoveGroup(&group.groupId));
+}
+
+TEST_P(HostContract, SubscribedListenerGetsEachMessageOnceUntilUnsubscribed)
+{
+    ASSERT_NE(table.messages, nullptr);
+    RecordingListener listener;
+    QVZ3D::ListenerSubscription subscription;
+    subscription.messageCodes.push_back(QVZ3D::kListenerMessages);
+    subscription.sink = &listener;
+
+    table.messages->Subscribe(&subscription);
+    table.messages->Subscribe(&subscription);  // the same record again: still one receiver
+    host->Deliver(QVZ3D::kMouseMove, nullptr);
+    host->Deliver(QVZ3D::kMouseClick, nullptr);
+    host->Deliver(QVZ3D::kCommand, "LoadDozoDavizad");
+    EXPECT_EQ(listener.codes, (std::vector<uint32_t>{QVZ3D::kMouseMove, QVZ3D::kMouseClick,
+                                                     QVZ3D::kCommand}));
+    ASSERT_EQ(listener.texts.size(), 3u);
+    EXPECT_EQ(listener.texts[2], "LoadDozoDavizad");
+
+    table.messages->Unsubscribe(&subscription);
+    host->Deliver(QVZ3D::kMouseClick, nullptr);
+    EXPECT_EQ(listener.codes.size(), 3u);
+}
+
+TEST_P(HostContract, ViewWindowIsAnsweredOrLeftNull)
+{
+    ASSERT_NE(table.viewWindow, nullptr);
+    HWND window = nullptr;
+    table.viewWindow->GetViewWindow(&window);
+    EXPECT_EQ(window, host->ExpectedViewWindow());
+}
+
+}  // namespace
+}  // namespace lx3d::hostcontract
