@@ -1,0 +1,3 @@
+// Common controls of the framework; the subset here needs nothing beyond <afxwin.h>.
+#pragma once
+#include "afxwin.h"
