@@ -59,10 +59,10 @@ LX3D_BEGIN_EXTERN_C
 
 /** Fills *pguid with a new random (version 4) GUID; E_POINTER for NULL. */
 HRESULT WINAPI CoCreateGuid(GUID *pguid);
-/** Parses "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" (hex in either case); an empty or NULL text
- *  gives 16 zero bytes and S_OK, an unreadable one 16 zero bytes and CO_E_CLASSSTRING. */
+/** Parses "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" (hex in either case); NULL gives 16 zero
+ *  bytes and S_OK, an empty or unreadable text 16 zero bytes and CO_E_CLASSSTRING. */
 HRESULT WINAPI CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid);
-/** As CLSIDFromString; an unreadable text gives 16 zero bytes and E_INVALIDARG. */
+/** As CLSIDFromString, with E_INVALIDARG for an empty or unreadable text (16 zero bytes). */
 HRESULT WINAPI IIDFromString(LPCOLESTR lpsz, LPIID lpiid);
 /** Writes "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (upper case, 39 characters with the NUL);
  *  returns the characters written including the NUL, 0 when cchMax is too small. */

@@ -6,8 +6,9 @@
 
 LX3D_BEGIN_EXTERN_C
 
-/** Decimal integer at the start of lpSrc (leading blanks and one '+' or '-' allowed, stops at
- *  the first non-digit, wraps on overflow as 32-bit arithmetic); 0 when there is none. */
+/** Decimal integer at the start of lpSrc: an optional '-' and digits, up to the first other
+ *  character (no leading blanks, no '+'); wraps on overflow as 32-bit arithmetic; 0 when
+ *  there are no digits. */
 int WINAPI StrToIntA(LPCSTR lpSrc);
 
 LX3D_END_EXTERN_C

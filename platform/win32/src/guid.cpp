@@ -53,7 +53,7 @@ HRESULT parseWide(LPCOLESTR lpsz, GUID *out, HRESULT unreadable)
     if (!out)
         return E_INVALIDARG;
     std::memset(out, 0, sizeof *out);
-    if (!lpsz || !*lpsz)
+    if (!lpsz)
         return S_OK;
     std::string text;
     if (!narrow(lpsz, text) || !lx3d::ParseGuid(text, out))

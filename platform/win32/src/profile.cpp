@@ -44,7 +44,7 @@ DWORD copyList(const std::vector<std::string_view> &items, LPSTR out, DWORD size
     std::size_t pos = 0;
     for (std::string_view item : items) {
         if (pos + item.size() + 1 > size - 1) {
-            std::size_t room = size - 2 - pos;
+            std::size_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(out + pos, item.data(), room < item.size() ? room : item.size());
             out[size - 2] = '\0';
             out[size - 1] = '\0';

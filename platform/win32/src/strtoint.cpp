@@ -4,12 +4,11 @@ extern "C" int WINAPI StrToIntA(LPCSTR lpSrc)
 {
     if (!lpSrc)
         return 0;
+    // Neither blanks nor a '+' are accepted in front: only an optional '-'.
     const char *p = lpSrc;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+    bool negative = *p == '-';
+    if (negative)
         ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
     // Unsigned arithmetic wraps like the 32-bit original instead of overflowing.
     unsigned value = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
