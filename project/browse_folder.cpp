@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "project/wizard_texts.h"
+
 CString BrowseFolder(CWnd* owner)
 {
     char displayName[261] = {0};
@@ -9,7 +11,7 @@ CString BrowseFolder(CWnd* owner)
     info.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
     info.pidlRoot = nullptr;
     info.pszDisplayName = displayName;
-    info.lpszTitle = "选择路径";
+    info.lpszTitle = wizard_text::kBrowseFolderTitle;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = nullptr;
 

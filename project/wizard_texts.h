@@ -61,4 +61,9 @@ inline constexpr char kPickFailed[] = "\xCA\xB0\xC8\xA1\xB5\xE3\xCA\xA7\xB0\xDC"
 /** 工程向导拾取 */
 inline constexpr char kPickLayerName[] = "\xB9\xA4\xB3\xCC\xCF\xF2\xB5\xBC\xCA\xB0\xC8\xA1";
 
+/** The characters a project name may not hold: < > / \ " : ; ? * | , = ` and the full-width
+ *  ？ ： ；, each compared as a whole CP936 character. */
+inline constexpr char kForbiddenNameCharacters[] =
+    "\x3C\x3E\x2F\x5C\x22\x3A\x3B\x3F\x2A\x7C\x2C\x3D\x60\xA3\xBF\xA3\xBA\xA3\xBB";
+
 } // namespace wizard_text
