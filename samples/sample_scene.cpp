@@ -35,8 +35,9 @@ constexpr int kGrid = 6;          // blocks per side
 constexpr double kCell = 40.0;    // metres between block centres
 constexpr double kPi = 3.14159265358979323846;
 
-CheckPoint pointOf(const SampleScene& scene, std::string name, const osg::Vec3d& model) {
-  return CheckPoint{std::move(name), model, scene.photoToModel.toPhoto(model)};
+CheckPoint pointOf(const SampleScene& scene, std::string name, const osg::Vec3d& model,
+                   const osg::Vec3d& facing = osg::Vec3d(0, 0, 1)) {
+  return CheckPoint{std::move(name), model, scene.photoToModel.toPhoto(model), facing};
 }
 
 // A point on the roof of block (i, j), inset from its corners so that a pick ray never runs
@@ -79,6 +80,13 @@ SampleScene describeSampleScene() {
       pointOf(scene, "C6-roof", roofPoint(block(4, 2), 0.6, 0.7)),
       pointOf(scene, "G1-street", osg::Vec3d(-80.0, -40.0, 0.0)),
       pointOf(scene, "G2-street", osg::Vec3d(40.0, 80.0, 0.0)),
+      // On flat roofs and streets a sideways misplacement does not show; on facades it does.
+      pointOf(scene, "W1-south-wall",
+              osg::Vec3d((block(2, 2).x0 + block(2, 2).x1) / 2, block(2, 2).y0, block(2, 2).height / 2),
+              osg::Vec3d(0, -1, 0)),
+      pointOf(scene, "W2-west-wall",
+              osg::Vec3d(block(3, 4).x0, (block(3, 4).y0 + block(3, 4).y1) / 2, block(3, 4).height / 2),
+              osg::Vec3d(-1, 0, 0)),
   };
   return scene;
 }

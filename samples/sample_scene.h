@@ -36,6 +36,7 @@ struct CheckPoint {
   std::string name;
   osg::Vec3d model;
   osg::Vec3d photo;
+  osg::Vec3d facing;  ///< outward normal of the surface it lies on, model frame
 };
 
 /** Everything the generator writes, described before any file is written. */

@@ -92,7 +92,8 @@ std::string pointsJson(const std::vector<CheckPoint>& points) {
   for (std::size_t k = 0; k < points.size(); ++k) {
     const CheckPoint& p = points[k];
     text += "    {\"name\": \"" + p.name + "\", \"photo\": " + vec(p.photo) +
-            ", \"model\": " + vec(p.model) + "}" + (k + 1 < points.size() ? ",\n" : "\n");
+            ", \"model\": " + vec(p.model) +
+            ", \"facing\": " + vec(p.facing) + "}" + (k + 1 < points.size() ? ",\n" : "\n");
   }
   return text;
 }

@@ -34,14 +34,15 @@ class SampleSceneTest : public ::testing::Test {
   static inline fs::path* dir_ = nullptr;
 };
 
-// Height of the first surface below a vertical ray at (x, y), or NaN when nothing is hit.
-double surfaceZ(osg::Node& node, double x, double y) {
+// Where a ray coming from outside along -facing first meets the surface near p (within
+// reach); NaN when it meets nothing.
+osg::Vec3d surfaceHit(osg::Node& node, const osg::Vec3d& p, const osg::Vec3d& facing, double reach = 0.5) {
   osg::ref_ptr<osgUtil::LineSegmentIntersector> ray =
-      new osgUtil::LineSegmentIntersector(osg::Vec3d(x, y, 1000), osg::Vec3d(x, y, -1000));
+      new osgUtil::LineSegmentIntersector(p + facing * reach, p - facing * reach);
   osgUtil::IntersectionVisitor visitor(ray);
   node.accept(visitor);
-  if (!ray->containsIntersections()) return std::nan("");
-  return ray->getFirstIntersection().getWorldIntersectPoint().z();
+  if (!ray->containsIntersections()) return osg::Vec3d(std::nan(""), std::nan(""), std::nan(""));
+  return ray->getFirstIntersection().getWorldIntersectPoint();
 }
 
 osg::ref_ptr<osg::Group> loadLevel(const fs::path& data, const SampleScene& scene, bool fine) {
@@ -99,13 +100,14 @@ TEST_F(SampleSceneTest, NamedPointsLieOnTheCityModelAndOnTheFineTiles) {
   points.insert(points.end(), scene.checkPoints.begin(), scene.checkPoints.end());
   for (const CheckPoint& p : points) {
     SCOPED_TRACE(p.name);
-    EXPECT_NEAR(surfaceZ(*city, p.model.x(), p.model.y()), p.model.z(), 1e-4);
-    EXPECT_NEAR(surfaceZ(*fine, p.photo.x(), p.photo.y()), p.photo.z(), 1e-4);
-    const osg::Vec3d back = scene.photoToModel.toModel(p.photo);
-    EXPECT_NEAR((back - p.model).length(), 0.0, 1e-9);
-    EXPECT_NEAR((p.photo * scene.photoToModel.matrix() - p.model).length(), 0.0, 1e-9);
-    if (p.model.z() > 0) {
-      EXPECT_LT(surfaceZ(*coarse, p.photo.x(), p.photo.y()), p.photo.z() - 1.0);
+    const Similarity& t = scene.photoToModel;
+    const osg::Vec3d photoFacing = t.toPhoto(p.model + p.facing) - t.toPhoto(p.model);
+    EXPECT_NEAR((surfaceHit(*city, p.model, p.facing) - p.model).length(), 0.0, 1e-4);
+    EXPECT_NEAR((surfaceHit(*fine, p.photo, photoFacing) - p.photo).length(), 0.0, 1e-4);
+    EXPECT_NEAR((t.toModel(p.photo) - p.model).length(), 0.0, 1e-9);
+    EXPECT_NEAR((p.photo * t.matrix() - p.model).length(), 0.0, 1e-9);
+    if (p.facing.z() > 0 && p.model.z() > 0) {
+      EXPECT_LT(surfaceHit(*coarse, p.photo, osg::Vec3d(0, 0, 1), 100.0).z(), p.photo.z() - 1.0);
     }
   }
 }

@@ -1,0 +1,51 @@
+#include "host/viewer/lod_settings_file.h"
+
+#include <windows.h>
+
+#include <lx3d/paths.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace qvz3d::viewer {
+namespace {
+
+std::string windowsLodSettingsPath() {
+  char executable[1024] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, executable, sizeof executable);
+  std::string path(executable, length);
+  // <A>\<B>\program.exe -> <A>\Data\QVZ3DAppLODTerrain.ini
+  for (int k = 0; k < 2; ++k) {
+    const std::size_t slash = path.find_last_of("\\/");
+    path.resize(slash == std::string::npos ? 0 : slash);
+  }
+  return path + "\\Data\\QVZ3DAppLODTerrain.ini";
+}
+
+}  // namespace
+
+std::string lodSettingsPath() {
+  const lx3d::PathResult native = lx3d::ToNativePath(windowsLodSettingsPath());
+  return native ? native.path : std::string();
+}
+
+bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
+  const lx3d::PathResult folder = lx3d::ToWindowsPath(nativeDataFolder);
+  if (!folder) {
+    error = "the data folder has no Windows path: " + nativeDataFolder;
+    return false;
+  }
+  const std::string ini = windowsLodSettingsPath();
+  const std::string native = lodSettingsPath();
+  std::error_code ec;
+  if (!native.empty()) std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
+  if (native.empty() || ec ||
+      !WritePrivateProfileStringA("QVLOD", "ShowOSGBLod", "1", ini.c_str()) ||
+      !WritePrivateProfileStringA("QVLOD", "OSGBLodFileName", folder.path.c_str(), ini.c_str())) {
+    error = "cannot write the LOD settings file " + (native.empty() ? ini : native);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qvz3d::viewer

@@ -1,0 +1,77 @@
+// qvz3d-viewer: the replacement host. See README.md for the options and the script commands.
+#include "host/viewer/script_runner.h"
+#include "host/viewer/viewer_host.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct Options {
+  std::string script;
+  std::string sample;
+  bool help = false;
+  std::string error;
+};
+
+Options parse(const QStringList& arguments) {
+  Options options;
+  for (int k = 1; k < arguments.size(); ++k) {
+    const QString& a = arguments[k];
+    const bool hasValue = k + 1 < arguments.size();
+    if (a == "--script" && hasValue) {
+      options.script = arguments[++k].toStdString();
+    } else if (a == "--sample" && hasValue) {
+      options.sample = arguments[++k].toStdString();
+    } else if (a == "--help" || a == "-h") {
+      options.help = true;
+    } else {
+      options.error = "unknown or incomplete option " + a.toStdString();
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const Options options = parse(app.arguments());
+  if (options.help || !options.error.empty()) {
+    if (!options.error.empty()) std::fprintf(stderr, "qvz3d-viewer: %s\n", options.error.c_str());
+    std::fprintf(stderr, "usage: qvz3d-viewer [--sample DIR] [--script FILE]\n");
+    return options.help ? 0 : 2;
+  }
+  int status = 0;
+  {
+    qvz3d::viewer::ViewerHost host;
+    qvz3d::viewer::ScriptRunner runner(host, std::cout);
+    host.window().show();
+    QTimer::singleShot(0, &app, [&] {
+      std::string error;
+      if (!options.sample.empty() &&
+          !(runner.runLine("origin 500000 3000000 0", error) &&
+            runner.runLine("sample \"" + options.sample + "\"", error))) {
+        std::fprintf(stderr, "qvz3d-viewer: %s\n", error.c_str());
+        status = 1;
+        app.quit();
+        return;
+      }
+      if (options.script.empty()) return;
+      if (!runner.runFile(options.script, error)) {
+        std::fprintf(stderr, "qvz3d-viewer: %s\n", error.c_str());
+        status = 1;
+      }
+      app.quit();
+    });
+    const int loop = app.exec();
+    if (status == 0) status = loop;
+    // The view and the plug-ins go while Qt still runs.
+    host.shutdown();
+  }
+  return status;
+}

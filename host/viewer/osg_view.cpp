@@ -1,0 +1,284 @@
+#include "host/viewer/osg_view.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <osgDB/DatabasePager>
+#include <osgDB/ReadFile>
+#include <osgUtil/IntersectionVisitor>
+#include <osgUtil/LineSegmentIntersector>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace qvz3d::viewer {
+
+/** Reads the finest level of each tile for picks, once, so that a pick never falls back to a
+ *  coarse level the pager has not replaced yet. */
+class CachingReadCallback : public osgUtil::IntersectionVisitor::ReadCallback {
+ public:
+  osg::ref_ptr<osg::Node> readNodeFile(const std::string& filename) override {
+    auto it = cache_.find(filename);
+    if (it == cache_.end()) it = cache_.emplace(filename, osgDB::readRefNodeFile(filename)).first;
+    return it->second;
+  }
+  void clear() { cache_.clear(); }
+
+ private:
+  std::map<std::string, osg::ref_ptr<osg::Node>> cache_;
+};
+
+namespace {
+
+// A click moves the mouse by at most this much (logical pixels) between press and release.
+constexpr double kClickSlop = 3.0;
+
+int osgButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::MiddleButton: return 2;
+    case Qt::RightButton: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+OsgView::OsgView(ViewerScene& scene, QWidget* parent)
+    : QOpenGLWidget(parent), scene_(scene), pickReader_(new CachingReadCallback) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setMinimumSize(320, 240);
+
+  viewer_ = new osgViewer::Viewer;
+  viewer_->setThreadingModel(osgViewer::Viewer::SingleThreaded);
+  window_ = viewer_->setUpViewerAsEmbeddedInWindow(0, 0, 800, 600);
+  viewer_->getCamera()->setClearColor(osg::Vec4(0.62f, 0.74f, 0.86f, 1.0f));
+  viewer_->getCamera()->setComputeNearFarMode(osg::CullSettings::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
+  viewer_->getCamera()->setNearFarRatio(0.0001);
+  osg::ref_ptr<osg::Group> top = new osg::Group;
+  top->addChild(scene_.root());
+  top->addChild(scene_.overlay());
+  viewer_->setSceneData(top);
+
+  manipulator_ = new osgGA::OrbitManipulator;
+  manipulator_->setAllowThrow(false);
+  manipulator_->setVerticalAxisFixed(true);
+  manipulator_->setAutoComputeHomePosition(false);
+  viewer_->setCameraManipulator(manipulator_, false);
+  setPose({osg::Vec3d(-300, -400, 350) + scene_.origin(), scene_.origin()});
+
+  connect(&timer_, &QTimer::timeout, this, &OsgView::tick);
+  timer_.start(20);
+}
+
+OsgView::~OsgView() { shutdown(); }
+
+void OsgView::shutdown() {
+  if (!viewer_) return;
+  timer_.stop();
+  makeCurrent();
+  if (osgDB::DatabasePager* pager = viewer_->getDatabasePager()) pager->cancel();
+  viewer_->setSceneData(nullptr);
+  if (window_) window_->close();
+  manipulator_ = nullptr;
+  window_ = nullptr;
+  viewer_ = nullptr;
+  doneCurrent();
+}
+
+osgGA::EventQueue* OsgView::events() const { return window_->getEventQueue(); }
+
+void OsgView::initializeGL() {
+  const double dpr = devicePixelRatioF();
+  window_->resized(0, 0, std::lround(width() * dpr), std::lround(height() * dpr));
+  viewer_->realize();
+}
+
+void OsgView::resizeGL(int width, int height) {
+  if (!viewer_) return;
+  const double dpr = devicePixelRatioF();
+  const int w = std::lround(width * dpr), h = std::lround(height * dpr);
+  events()->windowResize(0, 0, w, h);
+  window_->resized(0, 0, w, h);
+  scene_.resizeOverlay(w, h);
+}
+
+osg::Matrixd OsgView::windowMatrix() const {
+  return viewer_->getCamera()->getViewport()->computeWindowMatrix();
+}
+
+void OsgView::paintGL() {
+  if (!viewer_) return;
+  // The widget's framebuffer object is recreated on resize: hand its id over every frame.
+  window_->setDefaultFboId(defaultFramebufferObject());
+  viewer_->advance();
+  viewer_->eventTraversal();
+  viewer_->updateTraversal();
+  osg::Camera* camera = viewer_->getCamera();
+  scene_.placeTexts(camera->getViewMatrix() * camera->getProjectionMatrix(), windowMatrix(),
+                    devicePixelRatioF());
+  viewer_->renderingTraversals();
+  ++frames_;
+}
+
+void OsgView::renderFrame() {
+  update();
+  QCoreApplication::sendPostedEvents();
+  const long before = frames_;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (frames_ == before) {
+    // Not shown (yet): render into the widget's framebuffer directly.
+    makeCurrent();
+    paintGL();
+    doneCurrent();
+  }
+}
+
+bool OsgView::paging() const {
+  if (!viewer_) return false;
+  const osgDB::DatabasePager* pager = viewer_->getDatabasePager();
+  return pager && (pager->getRequestsInProgress() || pager->getFileRequestListSize() > 0 ||
+                   pager->getDataToMergeListSize() > 0);
+}
+
+bool OsgView::waitForPaging(int maxFrames) {
+  int idle = 0;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    renderFrame();
+    idle = paging() ? 0 : idle + 1;
+    if (idle >= 3) return true;
+  }
+  return false;
+}
+
+void OsgView::tick() {
+  if (!viewer_) return;
+  const bool busy = paging();
+  const osgDB::DatabasePager* pager = viewer_->getDatabasePager();
+  const int requests =
+      pager ? static_cast<int>(pager->getFileRequestListSize() + pager->getDataToMergeListSize()) : 0;
+  if (busy != wasPaging_ || busy) emit pagingChanged(busy, requests);
+  wasPaging_ = busy;
+  if (busy || viewer_->checkNeedToDoFrame()) update();
+}
+
+void OsgView::forgetPickCache() { pickReader_->clear(); }
+
+std::optional<osg::Vec3d> OsgView::pick(const QPointF& position) {
+  if (!viewer_) return std::nullopt;
+  osg::Camera* camera = viewer_->getCamera();
+  const double dpr = devicePixelRatioF();
+  const osg::Viewport* viewport = camera->getViewport();
+  const double x = position.x() * dpr;
+  const double y = viewport->height() - position.y() * dpr;
+  // The ray runs from the eye with a length of its own: the near and far planes of the last
+  // frame may not fit a camera that has just been moved.
+  const osg::Matrixd toWindow = camera->getViewMatrix() * camera->getProjectionMatrix() * windowMatrix();
+  const osg::Matrixd fromWindow = osg::Matrixd::inverse(toWindow);
+  const osg::Vec3d nearPoint = osg::Vec3d(x, y, 0.0) * fromWindow;
+  const osg::Vec3d farPoint = osg::Vec3d(x, y, 1.0) * fromWindow;
+  osg::Vec3d eye, centre, up;
+  camera->getViewMatrixAsLookAt(eye, centre, up);
+  osg::Vec3d direction = farPoint - nearPoint;
+  direction.normalize();
+  const osg::BoundingSphere bound = scene_.root()->getBound();
+  const double length = 10.0 * ((eye - osg::Vec3d(bound.center())).length() + bound.radius()) + 1.0;
+  osg::ref_ptr<osgUtil::LineSegmentIntersector> ray =
+      new osgUtil::LineSegmentIntersector(nearPoint, nearPoint + direction * length);
+  ray->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
+  osgUtil::IntersectionVisitor visitor(ray.get(), pickReader_.get());
+  visitor.setTraversalMask(kLayerMask);
+  scene_.root()->accept(visitor);
+  if (!ray->containsIntersections()) return std::nullopt;
+  return ray->getFirstIntersection().getWorldIntersectPoint() + scene_.origin();
+}
+
+std::optional<QPointF> OsgView::project(const osg::Vec3d& world) const {
+  if (!viewer_) return std::nullopt;
+  const osg::Camera* camera = viewer_->getCamera();
+  const osg::Vec4d clip =
+      osg::Vec4d(world - scene_.origin(), 1.0) * (camera->getViewMatrix() * camera->getProjectionMatrix());
+  if (clip.w() <= 0) return std::nullopt;
+  const osg::Vec3d pixel = osg::Vec3d(clip.x() / clip.w(), clip.y() / clip.w(), clip.z() / clip.w()) *
+                           windowMatrix();
+  const double dpr = devicePixelRatioF();
+  return QPointF(pixel.x() / dpr, (camera->getViewport()->height() - pixel.y()) / dpr);
+}
+
+ViewPose OsgView::pose() const {
+  osg::Vec3d eye, centre, up;
+  manipulator_->getTransformation(eye, centre, up);
+  return {eye + scene_.origin(), centre + scene_.origin()};
+}
+
+void OsgView::setPose(const ViewPose& pose) {
+  osg::Vec3d eye = pose.eye - scene_.origin();
+  osg::Vec3d target = pose.target - scene_.origin();
+  if ((eye - target).length() < 1e-9) target = eye - osg::Vec3d(0, 0, 100);
+  osg::Vec3d direction = target - eye;
+  direction.normalize();
+  // Looking straight down, "north" is up on the screen.
+  const osg::Vec3d up = std::abs(direction.z()) > 0.999 ? osg::Vec3d(0, 1, 0) : osg::Vec3d(0, 0, 1);
+  manipulator_->setTransformation(eye, target, up);
+  // The camera must follow now, not at the next event traversal: picks and projections use it.
+  viewer_->getCamera()->setViewMatrix(manipulator_->getInverseMatrix());
+  viewer_->requestRedraw();
+}
+
+void OsgView::fitBox(const osg::BoundingBoxd& world) {
+  if (!world.valid()) return;
+  const double radius = std::max(world.radius(), 1.0);
+  osg::Vec3d from(-0.45, -0.75, 0.6);
+  from.normalize();
+  setPose({world.center() + from * (radius * 2.2), world.center()});
+}
+
+void OsgView::mousePressEvent(QMouseEvent* event) {
+  const double dpr = devicePixelRatioF();
+  lastMouse_ = event->position();
+  pressAt_ = event->position();
+  pressed_ = true;
+  events()->mouseButtonPress(event->position().x() * dpr, event->position().y() * dpr,
+                             osgButton(event->button()));
+  update();
+}
+
+void OsgView::mouseReleaseEvent(QMouseEvent* event) {
+  const double dpr = devicePixelRatioF();
+  lastMouse_ = event->position();
+  events()->mouseButtonRelease(event->position().x() * dpr, event->position().y() * dpr,
+                               osgButton(event->button()));
+  const QPointF moved = event->position() - pressAt_;
+  const bool click = pressed_ && std::hypot(moved.x(), moved.y()) <= kClickSlop;
+  pressed_ = false;
+  update();
+  if (click) emit mouseClicked(event->position(), event->button());
+}
+
+void OsgView::mouseMoveEvent(QMouseEvent* event) {
+  const double dpr = devicePixelRatioF();
+  lastMouse_ = event->position();
+  events()->mouseMotion(event->position().x() * dpr, event->position().y() * dpr);
+  if (event->buttons() != Qt::NoButton) update();
+  emit mouseMoved(event->position());
+}
+
+void OsgView::wheelEvent(QWheelEvent* event) {
+  events()->mouseScroll(event->angleDelta().y() > 0 ? osgGA::GUIEventAdapter::SCROLL_UP
+                                                    : osgGA::GUIEventAdapter::SCROLL_DOWN);
+  update();
+}
+
+void OsgView::keyPressEvent(QKeyEvent* event) {
+  if (!event->text().isEmpty()) events()->keyPress(event->text().at(0).unicode());
+  update();
+}
+
+void OsgView::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->text().isEmpty()) events()->keyRelease(event->text().at(0).unicode());
+}
+
+}  // namespace qvz3d::viewer

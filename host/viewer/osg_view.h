@@ -1,0 +1,104 @@
+#pragma once
+// The 3D view: a QOpenGLWidget that embeds a single-threaded osgViewer::Viewer and shows a
+// ViewerScene. It forwards mouse and keys to OpenSceneGraph, reports clicks and moves, picks
+// and projects in world coordinates (doubles), and owns the frame loop.
+
+#include "host/viewer/viewer_scene.h"
+
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QTimer>
+#include <osg/ref_ptr>
+#include <osgGA/OrbitManipulator>
+#include <osgViewer/GraphicsWindow>
+#include <osgViewer/Viewer>
+
+#include <optional>
+
+namespace qvz3d::viewer {
+
+class CachingReadCallback;
+
+/** Eye and target in world coordinates. */
+struct ViewPose {
+  osg::Vec3d eye;
+  osg::Vec3d target;
+};
+
+class OsgView : public QOpenGLWidget {
+  Q_OBJECT
+ public:
+  explicit OsgView(ViewerScene& scene, QWidget* parent = nullptr);
+  ~OsgView() override;
+
+  /** Stops the pager and drops the viewer while the GL context still lives; idempotent. */
+  void shutdown();
+
+  /** The world point under a widget position (logical pixels); nullopt when nothing is hit.
+   *  Tiles are read at their finest level for the pick, whatever the view shows. */
+  std::optional<osg::Vec3d> pick(const QPointF& position);
+  /** The world point under the position of the last mouse event. */
+  std::optional<osg::Vec3d> pickAtLastMouse() { return pick(lastMouse_); }
+  /** Widget position (logical pixels) of a world point; nullopt behind the eye. */
+  std::optional<QPointF> project(const osg::Vec3d& world) const;
+  QPointF lastMousePosition() const { return lastMouse_; }
+  /** Records pos as the mouse position without an event (scripted moves). */
+  void setLastMousePosition(const QPointF& pos) { lastMouse_ = pos; }
+
+  ViewPose pose() const;
+  /** Moves the camera; eye == target keeps the eye and looks down. */
+  void setPose(const ViewPose& pose);
+  /** Places the camera so that a world box fills the view, seen from the south-west above. */
+  void fitBox(const osg::BoundingBoxd& world);
+
+  /** Whether tiles are being read or wait to be merged. */
+  bool paging() const;
+  /** Renders frames until paging has been idle for three frames; false after maxFrames. */
+  bool waitForPaging(int maxFrames = 2000);
+  /** Renders one frame now. */
+  void renderFrame();
+  /** Frames rendered so far. */
+  long frames() const { return frames_; }
+  /** Drops the pick cache of finest tiles (after a layer was removed). */
+  void forgetPickCache();
+
+  osgViewer::Viewer* viewer() const { return viewer_.get(); }
+
+ signals:
+  /** The mouse moved over the view (logical position). */
+  void mouseMoved(QPointF position);
+  /** A press and release at one place (logical position), not a drag. */
+  void mouseClicked(QPointF position, Qt::MouseButton button);
+  /** Paging state changed; requests = tiles being read or waiting. */
+  void pagingChanged(bool busy, int requests);
+
+ protected:
+  void initializeGL() override;
+  void resizeGL(int width, int height) override;
+  void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  osgGA::EventQueue* events() const;
+  void tick();
+  osg::Matrixd windowMatrix() const;
+
+  ViewerScene& scene_;
+  osg::ref_ptr<osgViewer::Viewer> viewer_;
+  osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> window_;
+  osg::ref_ptr<osgGA::OrbitManipulator> manipulator_;
+  osg::ref_ptr<CachingReadCallback> pickReader_;
+  QTimer timer_;
+  QPointF lastMouse_;
+  QPointF pressAt_;
+  bool pressed_ = false;
+  bool wasPaging_ = false;
+  long frames_ = 0;
+};
+
+}  // namespace qvz3d::viewer

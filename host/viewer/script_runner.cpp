@@ -1,0 +1,285 @@
+#include "host/viewer/script_runner.h"
+
+#include "host/viewer/viewer_host.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+namespace qvz3d::viewer {
+namespace {
+
+bool parseNumber(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+// Numbers args[first .. first+count); false with a reason naming the bad word.
+bool numbers(const std::vector<std::string>& args, std::size_t first, std::size_t count,
+             std::vector<double>& values, std::string& error) {
+  if (args.size() != first + count) {
+    error = "expected " + std::to_string(count) + " numbers";
+    return false;
+  }
+  values.resize(count);
+  for (std::size_t k = 0; k < count; ++k)
+    if (!parseNumber(args[first + k], values[k])) {
+      error = "not a number: " + args[first + k];
+      return false;
+    }
+  return true;
+}
+
+std::string fixed3(double v) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
+  return std::string(buffer, result.ptr);
+}
+
+std::string point(const osg::Vec3d& p) { return fixed3(p.x()) + " " + fixed3(p.y()) + " " + fixed3(p.z()); }
+
+void sendMouse(OsgView& view, QEvent::Type type, const QPointF& position, Qt::MouseButton button) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+  QMouseEvent event(type, position, view.mapToGlobal(position), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &event);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(ViewerHost& host, std::ostream& out) : host_(host), out_(out) {
+  defineBuiltins();
+}
+
+void ScriptRunner::define(const std::string& name, std::string usage, Command command) {
+  commands_[name] = Entry{std::move(usage), std::move(command)};
+}
+
+std::string ScriptRunner::usage() const {
+  std::string text;
+  for (const auto& [name, entry] : commands_) text += entry.usage + "\n";
+  return text;
+}
+
+std::vector<std::string> ScriptRunner::split(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (inWord) words.push_back(std::exchange(word, {}));
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+bool ScriptRunner::runLine(const std::string& rawLine, std::string& error) {
+  std::string line = rawLine;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return true;
+  std::vector<std::string> words = split(line);
+  const auto it = commands_.find(words.front());
+  if (it == commands_.end()) {
+    error = "unknown command " + words.front();
+    return false;
+  }
+  words.erase(words.begin());
+  if (!it->second.run(words, error)) {
+    if (error.empty()) error = "failed";
+    error += " (usage: " + it->second.usage + ")";
+    return false;
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool ScriptRunner::runFile(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read the script";
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::string reason;
+    if (!runLine(line, reason)) {
+      error = path + ":" + std::to_string(number) + ": " + reason;
+      return false;
+    }
+    if (quit_) break;
+  }
+  return true;
+}
+
+void ScriptRunner::defineBuiltins() {
+  ViewerHost& host = host_;
+  std::ostream& out = out_;
+
+  define("origin", "origin X Y Z  -- set the scene origin (world = model + origin)",
+         [&host](const auto& args, std::string& error) {
+           std::vector<double> v;
+           if (!numbers(args, 0, 3, v, error)) return false;
+           host.scene().setOrigin({v[0], v[1], v[2]});
+           host.view().renderFrame();
+           return true;
+         });
+  define("dataset", "dataset FOLDER [LAYER]  -- add an OSGB data set (default layer: the positioning tool's)",
+         [&host](const auto& args, std::string& error) {
+           if (args.empty() || args.size() > 2) return (error = "expected a folder"), false;
+           const std::string name = args.size() == 2 ? args[1] : kPositioningLayerName;
+           std::string ignored;
+           if (Layer* old = host.scene().findLayer(name)) host.removeLayer(old, ignored);
+           Layer* layer = host.addTileSetLayer(name, args[0], error);
+           return layer && host.writeLodSettings(layer->source, error);
+         });
+  define("model", "model FILE [LAYER]  -- add a city model layer",
+         [&host](const auto& args, std::string& error) {
+           if (args.empty() || args.size() > 2) return (error = "expected a file"), false;
+           const std::string name = args.size() == 2 ? args[1] : QFileInfo(QString::fromStdString(args[0])).fileName().toStdString();
+           return host.addModelLayer(name, args[0], error) != nullptr;
+         });
+  define("sample", "sample DIR  -- add the sample's city model and data set (made by lx3d-sample)",
+         [&host](const auto& args, std::string& error) {
+           if (args.size() != 1) return (error = "expected the sample folder"), false;
+           const std::string dir = args[0];
+           std::string ignored;
+           if (Layer* old = host.scene().findLayer(kPositioningLayerName)) host.removeLayer(old, ignored);
+           Layer* data = host.addTileSetLayer(kPositioningLayerName, dir + "/oblique/Data", error, false);
+           if (!data || !host.writeLodSettings(data->source, error)) return false;
+           if (!host.addModelLayer("城市模型", dir + "/model/city.osgb", error, false)) return false;
+           osg::BoundingBoxd box;
+           if (host.scene().modelBox(box)) host.view().fitBox(box);
+           return true;
+         });
+  define("project", "project FILE  -- load a *.proj", [&host](const auto& args, std::string& error) {
+    if (args.size() != 1) return (error = "expected a file"), false;
+    return host.openProject(args[0], error);
+  });
+  define("show", "show LAYER", [&host](const auto& args, std::string& error) {
+    Layer* layer = args.size() == 1 ? host.scene().findLayer(args[0]) : nullptr;
+    if (!layer) return (error = "no such layer"), false;
+    host.scene().setVisible(*layer, true);
+    return true;
+  });
+  define("hide", "hide LAYER", [&host](const auto& args, std::string& error) {
+    Layer* layer = args.size() == 1 ? host.scene().findLayer(args[0]) : nullptr;
+    if (!layer) return (error = "no such layer"), false;
+    host.scene().setVisible(*layer, false);
+    return true;
+  });
+  define("zoom", "zoom LAYER  -- camera onto a layer", [&host](const auto& args, std::string& error) {
+    Layer* layer = args.size() == 1 ? host.scene().findLayer(args[0]) : nullptr;
+    if (!layer) return (error = "no such layer"), false;
+    host.zoomTo(*layer);
+    host.view().renderFrame();
+    return true;
+  });
+  define("camera", "camera EX EY EZ TX TY TZ  -- eye and target, world coordinates",
+         [&host](const auto& args, std::string& error) {
+           std::vector<double> v;
+           if (!numbers(args, 0, 6, v, error)) return false;
+           host.view().setPose({{v[0], v[1], v[2]}, {v[3], v[4], v[5]}});
+           host.view().renderFrame();
+           return true;
+         });
+  auto mouseAt = [&host](const std::vector<std::string>& args, QPointF& position, std::string& error) {
+    std::vector<double> v;
+    if (!args.empty() && args[0] == "world") {
+      if (!numbers(args, 1, 3, v, error)) return false;
+      const std::optional<QPointF> p = host.view().project({v[0], v[1], v[2]});
+      if (!p) return (error = "the point is behind the camera"), false;
+      position = *p;
+    } else if (!args.empty() && args[0] == "pixel") {
+      if (!numbers(args, 1, 2, v, error)) return false;
+      position = QPointF(v[0], v[1]);
+    } else {
+      return (error = "expected world X Y Z or pixel X Y"), false;
+    }
+    if (!host.view().rect().contains(position.toPoint()))
+      return (error = "the position lies outside the view"), false;
+    return true;
+  };
+  define("move", "move world X Y Z | move pixel X Y  -- move the mouse there",
+         [&host, mouseAt](const auto& args, std::string& error) {
+           QPointF p;
+           if (!mouseAt(args, p, error)) return false;
+           sendMouse(host.view(), QEvent::MouseMove, p, Qt::NoButton);
+           return true;
+         });
+  define("click", "click world X Y Z | click pixel X Y  -- left press and release there",
+         [&host, mouseAt](const auto& args, std::string& error) {
+           QPointF p;
+           if (!mouseAt(args, p, error)) return false;
+           sendMouse(host.view(), QEvent::MouseMove, p, Qt::NoButton);
+           sendMouse(host.view(), QEvent::MouseButtonPress, p, Qt::LeftButton);
+           sendMouse(host.view(), QEvent::MouseButtonRelease, p, Qt::LeftButton);
+           return true;
+         });
+  define("pick", "pick  -- print the world point under the last mouse position",
+         [&host, &out](const auto&, std::string&) {
+           const std::optional<osg::Vec3d> hit = host.view().pickAtLastMouse();
+           out << "pick " << (hit ? point(*hit) : std::string("none")) << std::endl;
+           return true;
+         });
+  define("expect-pick", "expect-pick X Y Z TOLERANCE  -- fail unless the pick lies that close",
+         [&host, &out](const auto& args, std::string& error) {
+           std::vector<double> v;
+           if (!numbers(args, 0, 4, v, error)) return false;
+           const std::optional<osg::Vec3d> hit = host.view().pickAtLastMouse();
+           if (!hit) return (error = "nothing under the mouse"), false;
+           const double off = (*hit - osg::Vec3d(v[0], v[1], v[2])).length();
+           out << "pick " << point(*hit) << " off " << fixed3(off) << std::endl;
+           if (off > v[3]) return (error = "the pick lies " + fixed3(off) + " away"), false;
+           return true;
+         });
+  define("wait-paging", "wait-paging  -- render until every tile in view is loaded",
+         [&host](const auto&, std::string& error) {
+           if (!host.view().waitForPaging()) return (error = "paging did not finish"), false;
+           return true;
+         });
+  define("screenshot", "screenshot FILE.png", [&host](const auto& args, std::string& error) {
+    if (args.size() != 1) return (error = "expected a file"), false;
+    QFileInfo info(QString::fromStdString(args[0]));
+    QDir().mkpath(info.absolutePath());
+    host.view().renderFrame();
+    if (!host.view().grabFramebuffer().save(info.absoluteFilePath()))
+      return (error = "cannot write " + args[0]), false;
+    host.noteWrittenFile(info.absoluteFilePath().toStdString());
+    return true;
+  });
+  define("print", "print layers|camera|written", [&host, &out](const auto& args, std::string& error) {
+    const std::string what = args.size() == 1 ? args[0] : "";
+    if (what == "layers") {
+      for (const auto& layer : host.scene().layers())
+        out << "layer \"" << layer->name << "\" type " << layer->type
+            << (layer->visible ? " visible " : " hidden ") << layer->source << std::endl;
+    } else if (what == "camera") {
+      const ViewPose pose = host.view().pose();
+      out << "camera eye " << point(pose.eye) << " target " << point(pose.target) << std::endl;
+    } else if (what == "written") {
+      for (const std::string& file : host.takeWrittenFiles()) out << "written " << file << std::endl;
+    } else {
+      return (error = "print what?"), false;
+    }
+    return true;
+  });
+  define("quit", "quit", [this](const auto&, std::string&) { return quit_ = true; });
+}
+
+}  // namespace qvz3d::viewer

@@ -1,0 +1,30 @@
+#pragma once
+// Reading OSGB tile sets and city models from disk.
+
+#include <osg/Group>
+#include <osg/ref_ptr>
+
+#include <string>
+#include <vector>
+
+namespace qvz3d::viewer {
+
+/** What a tile set load found. */
+struct TileSetLoad {
+  osg::ref_ptr<osg::Group> root;   ///< one PagedLOD hierarchy per tile; null on failure
+  std::string dataFolder;          ///< native folder that holds the Tile_* folders
+  std::vector<std::string> skipped;///< tile folders without a readable root file, with the reason
+  std::string error;               ///< why nothing was loaded (UTF-8), empty on success
+};
+
+/** Loads the root .osgb of every Tile_* folder of url (native path): url is the data folder
+ *  itself or the folder above a "Data" folder. Tiles in name order. */
+TileSetLoad loadTileSet(const std::string& url);
+
+/** Reads a city model in any format OpenSceneGraph reads; null with a reason in error. */
+osg::ref_ptr<osg::Node> loadModel(const std::string& path, std::string& error);
+
+/** Sets the k-d tree hint for every later read, also of paged tiles. */
+void buildKdTreesOnLoad();
+
+}  // namespace qvz3d::viewer

@@ -1,0 +1,177 @@
+#include "host/viewer/viewer_host.h"
+
+#include "host/viewer/data_set_placement.h"
+#include "host/viewer/lod_settings_file.h"
+#include "host/viewer/tileset_loader.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <lx3d/cp936.h>
+#include <lx3d/paths.h>
+#include <lx3d/atomic_file.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace qvz3d::viewer {
+
+ViewerHost::ViewerHost() : window_(std::make_unique<ViewerWindow>(scene_)) {
+  buildKdTreesOnLoad();
+  connect(window_.get(), &ViewerWindow::openDataSetRequested, this, &ViewerHost::chooseDataSet);
+  connect(window_.get(), &ViewerWindow::openModelRequested, this, &ViewerHost::chooseModel);
+  connect(window_.get(), &ViewerWindow::openProjectRequested, this, &ViewerHost::chooseProject);
+}
+
+ViewerHost::~ViewerHost() { shutdown(); }
+
+void ViewerHost::shutdown() {
+  if (window_) view().shutdown();
+}
+
+void ViewerHost::log(const std::string& utf8) {
+  std::fprintf(stderr, "qvz3d-viewer: %s\n", utf8.c_str());
+  emit logged(QString::fromStdString(utf8));
+}
+
+Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& url,
+                                   std::string& error, bool zoom) {
+  if (scene_.findLayer(name)) {
+    error = "a layer named " + name + " exists already";
+    return nullptr;
+  }
+  TileSetLoad load = loadTileSet(url);
+  if (!load.root) {
+    error = load.error;
+    return nullptr;
+  }
+  for (const std::string& skipped : load.skipped) log("tile set " + url + ": skipped " + skipped);
+  auto layer = std::make_unique<Layer>();
+  layer->name = name;
+  layer->type = kTileSetLayer;
+  layer->source = load.dataFolder;
+  layer->node = new osg::MatrixTransform;
+  layer->node->addChild(load.root);
+  log("layer " + name + ": " + placeDataSet(load.dataFolder, *layer));
+  Layer* added = scene_.addLayer(std::move(layer));
+  if (zoom) zoomTo(*added);
+  emit layersChanged();
+  return added;
+}
+
+Layer* ViewerHost::addModelLayer(const std::string& name, const std::string& path,
+                                 std::string& error, bool zoom) {
+  if (scene_.findLayer(name)) {
+    error = "a layer named " + name + " exists already";
+    return nullptr;
+  }
+  osg::ref_ptr<osg::Node> model = loadModel(path, error);
+  if (!model) return nullptr;
+  auto layer = std::make_unique<Layer>();
+  layer->name = name;
+  layer->type = kCityModelLayer;
+  layer->source = path;
+  layer->node = new osg::MatrixTransform;
+  layer->node->addChild(model);
+  Layer* added = scene_.addLayer(std::move(layer));
+  if (zoom) zoomTo(*added);
+  emit layersChanged();
+  return added;
+}
+
+bool ViewerHost::removeLayer(Layer* layer, std::string& error) {
+  if (!layer || !scene_.removeLayer(layer)) {
+    error = "no such layer in the scene";
+    return false;
+  }
+  view().forgetPickCache();
+  emit layersChanged();
+  return true;
+}
+
+void ViewerHost::zoomTo(const Layer& layer) {
+  osg::BoundingBoxd box;
+  if (scene_.layerBox(layer, box)) view().fitBox(box);
+}
+
+std::string ViewerHost::lodSettingsPath() const { return viewer::lodSettingsPath(); }
+
+bool ViewerHost::writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
+  if (!viewer::writeLodSettings(nativeDataFolder, error)) return false;
+  noteWrittenFile(lodSettingsPath());
+  return true;
+}
+
+bool ViewerHost::openProject(const std::string& path, std::string& error) {
+  std::string bytes;
+  if (const lx3d::FileResult read = lx3d::ReadWholeFile(path, bytes); !read) {
+    error = read.message();
+    return false;
+  }
+  const lx3d::PathResult folder =
+      lx3d::ToWindowsPath(std::filesystem::path(path).parent_path().string());
+  // Lines name Windows paths, relative to the project's folder unless they carry a drive.
+  auto resolve = [&](const std::string& windowsPath) -> std::string {
+    const bool absolute = windowsPath.size() > 1 && windowsPath[1] == ':';
+    const std::string full = absolute || !folder ? windowsPath : folder.path + "\\" + windowsPath;
+    const lx3d::PathResult native = lx3d::ToNativePath(full);
+    return native ? native.path : std::string();
+  };
+  auto utf8 = [](const std::string& cp936) { return lx3d::Cp936ToUtf8(cp936).value_or(cp936); };
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::string layerError;
+    if (line.rfind("LOD=", 0) == 0 || line.rfind("OSGBLOD=", 0) == 0) {
+      const std::string folderText = line.substr(line.find('=') + 1);
+      if (folderText.empty()) continue;  // a project without terrain
+      const std::string native = resolve(folderText);
+      if (!addTileSetLayer(utf8(folderText), native, layerError, false))
+        log("project " + path + ": " + utf8(line) + ": " + layerError);
+      continue;
+    }
+    std::string model = line;
+    if (model.rfind("NoIndex=(", 0) == 0 && model.back() == ')')
+      model = model.substr(9, model.size() - 10);
+    if (const std::size_t comma = model.rfind(','); comma != std::string::npos) model.resize(comma);
+    if (!addModelLayer(utf8(model), resolve(model), layerError, false))
+      log("project " + path + ": city model " + utf8(model) + " not loaded: " + layerError);
+  }
+  osg::BoundingBoxd box;
+  if (!scene_.layers().empty() && scene_.layerBox(*scene_.layers().front(), box)) view().fitBox(box);
+  return true;
+}
+
+void ViewerHost::chooseDataSet() {
+  const QString folder = QFileDialog::getExistingDirectory(window_.get(), QStringLiteral("打开倾斜摄影数据"));
+  if (folder.isEmpty()) return;
+  std::string error;
+  if (Layer* old = scene_.findLayer(kPositioningLayerName)) removeLayer(old, error);
+  Layer* layer = addTileSetLayer(kPositioningLayerName, folder.toStdString(), error);
+  if (!layer || !writeLodSettings(layer->source, error))
+    QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
+}
+
+void ViewerHost::chooseModel() {
+  const QString file = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开城市模型"));
+  if (file.isEmpty()) return;
+  std::string error;
+  if (!addModelLayer(std::filesystem::path(file.toStdString()).filename().string(), file.toStdString(), error))
+    QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
+}
+
+void ViewerHost::chooseProject() {
+  const QString file = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开工程"), QString(),
+                                                    QStringLiteral("工程 (*.proj)"));
+  if (file.isEmpty()) return;
+  std::string error;
+  if (!openProject(file.toStdString(), error))
+    QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
+}
+
+}  // namespace qvz3d::viewer

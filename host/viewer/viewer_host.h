@@ -1,0 +1,74 @@
+#pragma once
+// The viewer as a host: the scene, the window, and the operations that menus, scripts and the
+// SDK's services share. Texts here are UTF-8 and paths native; the SDK side converts.
+
+#include "host/viewer/viewer_scene.h"
+#include "host/viewer/viewer_window.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvz3d::viewer {
+
+/** The layer name under which the positioning tool shows its data set. */
+inline constexpr const char* kPositioningLayerName = "倾斜摄影定位";
+
+class ViewerHost : public QObject {
+  Q_OBJECT
+ public:
+  ViewerHost();
+  ~ViewerHost() override;
+
+  ViewerScene& scene() { return scene_; }
+  ViewerWindow& window() { return *window_; }
+  OsgView& view() { return window_->view(); }
+
+  /** Loads an OSGB tile set (url: the data folder or the folder above it) as a layer, placed
+   *  by its positioning files; null with a reason in error. zoom moves the camera onto it. */
+  Layer* addTileSetLayer(const std::string& name, const std::string& url, std::string& error,
+                         bool zoom = true);
+  /** Loads a city model as a model layer (type 1); null with a reason in error. */
+  Layer* addModelLayer(const std::string& name, const std::string& path, std::string& error,
+                       bool zoom = true);
+  /** Removes a layer of the scene; false with a reason in error. */
+  bool removeLayer(Layer* layer, std::string& error);
+  /** Moves the camera onto the layer. */
+  void zoomTo(const Layer& layer);
+
+  /** Loads the lines of a project file (CP936, Windows paths relative to its folder). False with
+   *  a reason when the file cannot be read; lines that cannot be loaded are logged. */
+  bool openProject(const std::string& path, std::string& error);
+  /** Writes the host LOD settings that name the data set (Windows path) the tool starts on:
+   *  Data/QVZ3DAppLODTerrain.ini below the parent of the executable's folder. */
+  bool writeLodSettings(const std::string& nativeDataFolder, std::string& error);
+  /** Where writeLodSettings writes (native). */
+  std::string lodSettingsPath() const;
+
+  /** Stops the view (pager, GL objects) while Qt still lives; idempotent. */
+  void shutdown();
+
+  /** A line for the log (stderr and whoever listens). */
+  void log(const std::string& utf8);
+  /** Files a command wrote, for scripted runs to print. */
+  void noteWrittenFile(const std::string& path) { written_.push_back(path); }
+  std::vector<std::string> takeWrittenFiles() { return std::exchange(written_, {}); }
+
+ signals:
+  void logged(QString line);
+  void layersChanged();
+
+ private:
+  void chooseDataSet();
+  void chooseModel();
+  void chooseProject();
+
+  ViewerScene scene_;
+  std::unique_ptr<ViewerWindow> window_;
+  std::vector<std::string> written_;
+};
+
+}  // namespace qvz3d::viewer

@@ -1,0 +1,52 @@
+#include "host/viewer/viewer_window.h"
+
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace qvz3d::viewer {
+
+ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
+    : QMainWindow(parent),
+      view_(new OsgView(scene, this)),
+      coordinates_(new QLabel(this)),
+      paging_(new QProgressBar(this)) {
+  setWindowTitle(QStringLiteral("qvz3d-viewer"));
+  setCentralWidget(view_);
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("文件"));
+  toolsMenu_ = menuBar()->addMenu(QStringLiteral("工具"));
+  connect(fileMenu_->addAction(QStringLiteral("打开倾斜摄影数据...")), &QAction::triggered, this,
+          &ViewerWindow::openDataSetRequested);
+  connect(fileMenu_->addAction(QStringLiteral("打开城市模型...")), &QAction::triggered, this,
+          &ViewerWindow::openModelRequested);
+  connect(fileMenu_->addAction(QStringLiteral("打开工程...")), &QAction::triggered, this,
+          &ViewerWindow::openProjectRequested);
+  fileMenu_->addSeparator();
+  connect(fileMenu_->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+
+  coordinates_->setMinimumWidth(360);
+  paging_->setMaximumWidth(160);
+  paging_->setRange(0, 0);
+  paging_->setFormat(QStringLiteral("%v"));
+  paging_->setVisible(false);
+  statusBar()->addWidget(coordinates_, 1);
+  statusBar()->addPermanentWidget(paging_);
+  connect(view_, &OsgView::mouseMoved, this, &ViewerWindow::showPointUnder);
+  connect(view_, &OsgView::pagingChanged, this, &ViewerWindow::showPaging);
+  resize(1024, 768);
+}
+
+void ViewerWindow::showPointUnder(QPointF position) {
+  const std::optional<osg::Vec3d> hit = view_->pick(position);
+  coordinates_->setText(hit ? QStringLiteral("X: %1  Y: %2  Z: %3")
+                                  .arg(hit->x(), 0, 'f', 3)
+                                  .arg(hit->y(), 0, 'f', 3)
+                                  .arg(hit->z(), 0, 'f', 3)
+                            : QString());
+}
+
+void ViewerWindow::showPaging(bool busy, int requests) {
+  paging_->setVisible(busy);
+  paging_->setToolTip(QStringLiteral("%1 tiles waiting").arg(requests));
+}
+
+}  // namespace qvz3d::viewer

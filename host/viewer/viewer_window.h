@@ -1,0 +1,40 @@
+#pragma once
+// The viewer's main window: the 3D view in the centre, menus, the world coordinates under the
+// mouse and the paging progress in the status bar.
+
+#include "host/viewer/osg_view.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+
+namespace qvz3d::viewer {
+
+class ViewerWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit ViewerWindow(ViewerScene& scene, QWidget* parent = nullptr);
+
+  OsgView& view() const { return *view_; }
+  QMenu* fileMenu() const { return fileMenu_; }
+  QMenu* toolsMenu() const { return toolsMenu_; }
+  /** The text the status bar shows for the point under the mouse. */
+  QString coordinateText() const { return coordinates_->text(); }
+
+ signals:
+  void openDataSetRequested();
+  void openModelRequested();
+  void openProjectRequested();
+
+ private:
+  void showPointUnder(QPointF position);
+  void showPaging(bool busy, int requests);
+
+  OsgView* view_;
+  QMenu* fileMenu_;
+  QMenu* toolsMenu_;
+  QLabel* coordinates_;
+  QProgressBar* paging_;
+};
+
+}  // namespace qvz3d::viewer

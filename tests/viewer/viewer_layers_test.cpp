@@ -1,0 +1,166 @@
+// Loading layers, projects and the LOD settings file; scripted runs.
+#include "viewer_fixture.h"
+
+#include "host/viewer/script_runner.h"
+
+#include <lx3d/test_hooks.h>
+
+#include <QSignalSpy>
+
+#include <sstream>
+
+namespace qvz3d::viewer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir(const std::string& name) {
+  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+using LayersTest = ViewerTest;
+
+// The URL may name the Data folder, the folder above it, or carry a trailing slash; anything
+// else is refused with a text that says what is wrong with the folder.
+TEST_F(LayersTest, TileSetUrlsAndTheirErrors) {
+  const fs::path empty = freshDir("empty");
+  const fs::path broken = freshDir("broken");
+  fs::create_directories(broken / "Tile_+000_+000");
+  std::ofstream(broken / "Tile_+000_+000" / "Tile_+000_+000.osgb") << "not an osgb file";
+  const fs::path data = sampleDir() / lx3d::sample::kDataFolder;
+  struct Case {
+    std::string url;
+    bool loads;
+    std::string errorPart;
+  } cases[] = {
+      {data.string(), true, ""},
+      {data.string() + "/", true, ""},
+      {(sampleDir() / "oblique").string(), true, ""},
+      {(sampleDir() / "absent").string(), false, "does not exist"},
+      {empty.string(), false, "no Tile_* folders"},
+      {broken.string(), false, "readable root"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string error;
+    Layer* layer = host_->addTileSetLayer("set", c.url, error);
+    EXPECT_EQ(layer != nullptr, c.loads) << error;
+    if (layer) {
+      EXPECT_EQ(fs::path(layer->source), data);
+      EXPECT_EQ(layer->node->getChild(0)->asGroup()->getNumChildren(), 4u);
+      ASSERT_TRUE(host_->removeLayer(layer, error));
+    } else {
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+      EXPECT_NE(error.find(c.url), std::string::npos) << error;
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(host_->removeLayer(nullptr, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(LayersTest, ProjectLoadsItsDataSetsAndModelsAndLogsWhatItCannotRead) {
+  const fs::path dir = sampleDir();
+  const fs::path project = dir / "demo.proj";
+  std::ofstream(project, std::ios::binary)
+      << "model\\city.osgb,1\r\nLOD=\r\nOSGBLOD=oblique\\Data\r\nNoIndex=(urbis\\b.z3dx,2)\r\n";
+  QSignalSpy logged(host_.get(), &ViewerHost::logged);
+  std::string error;
+  ASSERT_TRUE(host_->openProject(project.string(), error)) << error;
+  const auto& layers = host_->scene().layers();
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0]->type, kCityModelLayer);
+  EXPECT_EQ(fs::path(layers[0]->source), dir / "model" / "city.osgb");
+  EXPECT_EQ(layers[1]->type, kTileSetLayer);
+  EXPECT_FALSE(layers[1]->worldFixed);  // placed by its metadata.xml
+  bool reported = false;
+  for (const auto& arguments : logged) reported |= arguments.at(0).toString().contains("b.z3dx");
+  EXPECT_TRUE(reported);
+  EXPECT_FALSE(host_->openProject((dir / "absent.proj").string(), error));
+  EXPECT_NE(error.find("absent.proj"), std::string::npos);
+}
+
+// The positioning tool reads the data set from <parent of the program's folder>/Data.
+TEST_F(LayersTest, DataSetCommandWritesTheLodSettingsTheToolReads) {
+  const fs::path hostDir = freshDir("host");
+  lx3d::SetExecutablePathForTesting((hostDir / "bin" / "qvz3d-viewer").string());
+  std::ostringstream out;
+  ScriptRunner runner(*host_, out);
+  std::string error;
+  const fs::path data = sampleDir() / lx3d::sample::kDataFolder;
+  ASSERT_TRUE(runner.runLine("dataset \"" + data.string() + "\"", error)) << error;
+  ASSERT_TRUE(runner.runLine("print written", error)) << error;
+  lx3d::SetExecutablePathForTesting("");
+  const fs::path ini = hostDir / "Data" / "QVZ3DAppLODTerrain.ini";
+  const std::string content = readAll(ini);
+  EXPECT_NE(content.find("[QVLOD]"), std::string::npos) << content;
+  EXPECT_NE(content.find("ShowOSGBLod=1"), std::string::npos) << content;
+  std::string windowsData = "Z:" + data.string();
+  std::replace(windowsData.begin(), windowsData.end(), '/', '\\');
+  EXPECT_NE(content.find("OSGBLodFileName=" + windowsData), std::string::npos) << content;
+  EXPECT_NE(out.str().find("written " + ini.string()), std::string::npos) << out.str();
+  EXPECT_NE(host_->scene().findLayer(kPositioningLayerName), nullptr);
+}
+
+TEST_F(LayersTest, ScriptStopsAtTheFirstBadLineAndNamesIt) {
+  const fs::path dir = freshDir("scripts");
+  struct Case {
+    std::string script;
+    std::string expected;  // part of the error; empty: the run succeeds
+  } cases[] = {
+      {"# a comment\n\nprint camera\nquit\nfrobnicate\n", ""},
+      {"print camera\nfrobnicate 1 2\n", ":2: unknown command frobnicate"},
+      {"origin 1 2\n", ":1: expected 3 numbers"},
+      {"origin 1 2 3,5\n", ":1: not a number: 3,5"},
+      {"hide nothing-of-that-name\n", ":1: no such layer"},
+      {"model /no/such/model.osgb\n", ":1: the model file does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path file = dir / "run.script";
+    std::ofstream(file) << c.script;
+    std::ostringstream out;
+    ScriptRunner runner(*host_, out);
+    std::string error;
+    EXPECT_EQ(runner.runFile(file.string(), error), c.expected.empty()) << error;
+    if (!c.expected.empty()) {
+      EXPECT_NE(error.find(file.string() + c.expected), std::string::npos) << error;
+    }
+  }
+}
+
+// A scripted click is a press and release at one place: it picks where it was aimed, and the
+// camera does not move.
+TEST_F(LayersTest, ScriptedClickPicksTheAimedPointWithoutMovingTheCamera) {
+  std::ostringstream out;
+  ScriptRunner runner(*host_, out);
+  QSignalSpy clicks(&host_->view(), &OsgView::mouseClicked);
+  const auto scene = lx3d::sample::describeSampleScene();
+  const osg::Vec3d model = scene.checkPoints[2].model;
+  std::string error;
+  for (const std::string& line :
+       {std::string("origin 500000 3000000 0"),
+        "model \"" + (sampleDir() / lx3d::sample::kCityModelFile).string() + "\" city",
+        "camera 499950 2999950 200 " + text(model.x() + 500000) + " " + text(model.y() + 3000000) + " " + text(model.z()),
+        "click world " + text(model.x() + 500000) + " " + text(model.y() + 3000000) + " " + text(model.z()),
+        "expect-pick " + text(model.x() + 500000) + " " + text(model.y() + 3000000) + " " + text(model.z()) + " 0.001"})
+    ASSERT_TRUE(runner.runLine(line, error)) << line << ": " << error;
+  EXPECT_EQ(clicks.size(), 1);
+  const ViewPose pose = host_->view().pose();
+  host_->view().renderFrame();
+  EXPECT_NEAR((host_->view().pose().eye - pose.eye).length(), 0.0, 1e-6);
+  EXPECT_NEAR((pose.eye - osg::Vec3d(499950, 2999950, 200)).length(), 0.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace qvz3d::viewer::testing
