@@ -13,16 +13,14 @@ char programName[] = "lx3d-testhost";
 char* argv[] = {programName, nullptr};
 }  // namespace
 
-HostApplication::HostApplication()
-{
+HostApplication::HostApplication() {
     if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
     view_ = std::make_unique<QWidget>();
     view_->setObjectName("view3d");
     view_->resize(800, 600);
 }
 
-HostApplication::~HostApplication()
-{
+HostApplication::~HostApplication() {
     view_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app_.reset();
@@ -30,8 +28,7 @@ HostApplication::~HostApplication()
 
 HWND HostApplication::ViewWindow() const { return reinterpret_cast<HWND>(view_.get()); }
 
-void HostApplication::ProcessEvents()
-{
+void HostApplication::ProcessEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

@@ -52,8 +52,8 @@ struct Polyline {
 struct SceneScript {
     // Layers and the layer list's answers.
     std::list<TestLayer> layers;
-    int addedLayerType = 0;                       // type of layers created by AddLayer
-    std::optional<std::string> addLayerRefusal;   // while set, AddLayer refuses with this text
+    int addedLayerType = 0;                      // type of layers created by AddLayer
+    std::optional<std::string> addLayerRefusal;  // while set, AddLayer refuses with this text
     std::optional<std::string> removeLayerRefusal;
 
     // Mouse picks: queued answers first, then defaultPick.
@@ -98,6 +98,8 @@ public:
     TestHost& operator=(const TestHost&) = delete;
 
     SceneScript scene;
+    /** False: calls are answered but not recorded (for benchmarks). */
+    bool recording = true;
 
     /** The table handed over with entry type 3; tests may null single slots. */
     QVZ3D::HostInterfaceTable& Interfaces() { return table_; }
@@ -125,7 +127,9 @@ public:
     int SendCommand(const char* name) { return Deliver(QVZ3D::kCommand, name); }
     int SendMouseMove() { return Deliver(QVZ3D::kMouseMove); }
     int SendClick() { return Deliver(QVZ3D::kMouseClick); }
-    const std::vector<QVZ3D::ListenerSubscription*>& Subscriptions() const { return subscriptions_; }
+    const std::vector<QVZ3D::ListenerSubscription*>& Subscriptions() const {
+        return subscriptions_;
+    }
 
     // Scripting helpers.
     TestLayer& AddSceneLayer(const std::string& name, int type);

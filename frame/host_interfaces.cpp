@@ -1,0 +1,3 @@
+#include "frame/host_interfaces.h"
+
+QVZ3D::HostInterfaceTable hostInterfaces;
