@@ -18,6 +18,22 @@ constexpr const wchar_t kListenerId[] = L"{86e91cbe-242a-423f-9726-195ac379cc0c}
 
 CListener* listenerInstance = nullptr;
 
+// Makes the plug-in the framework's current resource module for the scope.
+class PluginResourceScope {
+public:
+    PluginResourceScope() : previous_(AfxGetResourceHandle()) {
+        AfxSetResourceHandle(PluginModuleHandle());
+    }
+    ~PluginResourceScope() { AfxSetResourceHandle(previous_); }
+    PluginResourceScope(const PluginResourceScope&) = delete;
+    PluginResourceScope& operator=(const PluginResourceScope&) = delete;
+
+private:
+    HINSTANCE previous_;
+};
+
+}  // namespace
+
 // The positioning dialog's pick fields, as the pick rules see them.
 class LocationDialogTarget final : public PickTarget {
 public:
@@ -41,22 +57,6 @@ private:
     CListener& listener_;
     COSGLocationDlg& dialog_;
 };
-
-// Makes the plug-in the framework's current resource module for the scope.
-class PluginResourceScope {
-public:
-    PluginResourceScope() : previous_(AfxGetResourceHandle()) {
-        AfxSetResourceHandle(PluginModuleHandle());
-    }
-    ~PluginResourceScope() { AfxSetResourceHandle(previous_); }
-    PluginResourceScope(const PluginResourceScope&) = delete;
-    PluginResourceScope& operator=(const PluginResourceScope&) = delete;
-
-private:
-    HINSTANCE previous_;
-};
-
-}  // namespace
 
 CListener::CListener() {
     CoCreateGuid(&subscription.listenerId);

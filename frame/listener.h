@@ -8,6 +8,7 @@
 #include "qvz3d/listener.h"
 
 class COSGLocationDlg;
+class LocationDialogTarget;
 class PickTarget;
 
 /**
@@ -44,7 +45,7 @@ public:
 private:
     PickTarget* ClickTarget();
     PickTarget* MoveTarget();
-    std::unique_ptr<PickTarget> dialogTarget_;
+    std::unique_ptr<LocationDialogTarget> dialogTarget_;
 };
 
 /** The module's listener, created on the first call. */

@@ -9,8 +9,7 @@
 
 using namespace QVZ3D;
 
-TEST(HostString, OwnsItsBytesAndIsOnePointerWide)
-{
+TEST(HostString, OwnsItsBytesAndIsOnePointerWide) {
     static_assert(sizeof(HostString) == sizeof(void*));
     char buffer[] = "\xb6\xa8\xce\xbb";  // two CP936 characters, kept byte for byte
     HostString s(buffer);
@@ -31,8 +30,7 @@ TEST(HostString, OwnsItsBytesAndIsOnePointerWide)
     EXPECT_EQ(HostString("abc", 2), "ab");
 }
 
-TEST(HostContainers, ListAndOrderedSetKeepValues)
-{
+TEST(HostContainers, ListAndOrderedSetKeepValues) {
     HostVector<uint32_t> codes;
     for (uint32_t i = 0; i < 100; ++i) codes.push_back(i * 3);
     HostVector<uint32_t> copy = codes;
@@ -56,8 +54,7 @@ TEST(HostContainers, ListAndOrderedSetKeepValues)
     EXPECT_TRUE(idsCopy.contains(a));
 }
 
-TEST(ObjectIds, NullMeansSixteenZeroBytes)
-{
+TEST(ObjectIds, NullMeansSixteenZeroBytes) {
     ObjectId id{};
     EXPECT_TRUE(IsNullId(id));
     id.Data4[7] = 1;
@@ -68,8 +65,7 @@ TEST(ObjectIds, NullMeansSixteenZeroBytes)
     EXPECT_FALSE(SameId(id, other));
 }
 
-TEST(HostLibraries, WithoutBackendTheSceneIsEmpty)
-{
+TEST(HostLibraries, WithoutBackendTheSceneIsEmpty) {
     ASSERT_EQ(CurrentHostBackend(), nullptr);
     CQmLayerList* list = CQmLayerList::Instance();
     ASSERT_NE(list, nullptr);
@@ -100,8 +96,7 @@ TEST(HostLibraries, WithoutBackendTheSceneIsEmpty)
     EXPECT_EQ(result.GetIntersectionPosition().x, 0.0);
 }
 
-TEST(HostRecords, DefaultsAreTheValuesHandedOver)
-{
+TEST(HostRecords, DefaultsAreTheValuesHandedOver) {
     CameraRecord camera;
     EXPECT_EQ(camera.target.x, 100.0);
     EXPECT_DOUBLE_EQ(camera.fieldOfView, std::acos(-1.0) / 2);

@@ -16,8 +16,7 @@ namespace {
 // Itanium C++ ABI (x86 and x86-64): a pointer to a virtual member function holds
 // 1 + the function's byte offset in the table of virtual functions.
 template <class F>
-long VirtualIndex(F member)
-{
+long VirtualIndex(F member) {
     struct Representation {
         std::uintptr_t ptr;
         std::ptrdiff_t adjust;
@@ -36,8 +35,7 @@ struct OperationCase {
 
 class OperationIndex : public ::testing::TestWithParam<OperationCase> {};
 
-TEST_P(OperationIndex, StandsAtItsNumber)
-{
+TEST_P(OperationIndex, StandsAtItsNumber) {
     EXPECT_EQ(GetParam().index, GetParam().expected) << GetParam().name;
 }
 

@@ -5,8 +5,7 @@ namespace {
 HostBackend* installed = nullptr;
 }
 
-HostBackend* InstallHostBackend(HostBackend* backend)
-{
+HostBackend* InstallHostBackend(HostBackend* backend) {
     HostBackend* previous = installed;
     installed = backend;
     return previous;

@@ -10,13 +10,11 @@ CSlectResult::~CSlectResult() = default;
 void CSlectResult::SetIsCalIntersection(bool calculate) { calculateIntersection_ = calculate; }
 bool CSlectResult::GetIsCalIntersection() const { return calculateIntersection_; }
 QV3DViewAPI::AcGePoint3d CSlectResult::GetIntersectionPosition() const { return intersection_; }
-void CSlectResult::SetIntersectionPosition(const QV3DViewAPI::AcGePoint3d& position)
-{
+void CSlectResult::SetIntersectionPosition(const QV3DViewAPI::AcGePoint3d& position) {
     intersection_ = position;
 }
 
-bool GetMouseSelectedModel(CSlectResult& result, QVZ3D::HostStringArray& names)
-{
+bool GetMouseSelectedModel(CSlectResult& result, QVZ3D::HostStringArray& names) {
     QVZ3D::HostBackend* backend = QVZ3D::CurrentHostBackend();
     return backend ? backend->PickUnderMouse(result, names) : false;
 }

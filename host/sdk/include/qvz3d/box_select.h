@@ -17,9 +17,7 @@ class QVZ3D_PLUGIN_EXPORT CBoxSelect {
 public:
     CBoxSelect() = default;
     CBoxSelect(const QV3DViewAPI::AcGePoint3d& first, const QV3DViewAPI::AcGePoint3d& second)
-        : first_(first), second_(second)
-    {
-    }
+        : first_(first), second_(second) {}
     CBoxSelect(const CBoxSelect&) = default;
 
     /** The first corner. */

@@ -20,18 +20,16 @@ public:
 
     /** The same for a growable point array of the geometry library (length(), [i].x/.y/.z). */
     template <class PointArray>
-        requires requires(const PointArray& a) {
-            { a.length() } -> std::convertible_to<int>;
-            { a[0].x } -> std::convertible_to<double>;
-        }
+    requires requires(const PointArray& a) {
+        { a.length() } -> std::convertible_to<int>;
+        { a[0].x } -> std::convertible_to<double>;
+    }
     static bool CreatePolyLine(const QVZ3D::HostString& name, const PointArray& points,
-                               QV3DViewAPI::DataColor color, double width, bool flag)
-    {
+                               QV3DViewAPI::DataColor color, double width, bool flag) {
         std::vector<QV3DViewAPI::AcGePoint3d> copy;
         copy.reserve(static_cast<std::size_t>(points.length() > 0 ? points.length() : 0));
         for (int i = 0; i < points.length(); ++i)
             copy.push_back({points[i].x, points[i].y, points[i].z});
-        return CreatePolyLine(name, copy.data(), static_cast<int>(copy.size()), color, width,
-                              flag);
+        return CreatePolyLine(name, copy.data(), static_cast<int>(copy.size()), color, width, flag);
     }
 };

@@ -17,8 +17,7 @@ class HostVector {
 public:
     HostVector() = default;
     HostVector(const HostVector& other) { Assign(other.first_, other.size()); }
-    HostVector& operator=(const HostVector& other)
-    {
+    HostVector& operator=(const HostVector& other) {
         if (this != &other) {
             clear();
             Assign(other.first_, other.size());
@@ -27,8 +26,7 @@ public:
     }
     ~HostVector() { delete[] first_; }
 
-    void push_back(const T& value)
-    {
+    void push_back(const T& value) {
         if (last_ == end_) Grow(size() == 0 ? 4 : 2 * size());
         *last_++ = value;
     }
@@ -38,15 +36,13 @@ public:
     const T* begin() const { return first_; }
     const T* end() const { return last_; }
     /** Drops every element and frees the storage. */
-    void clear()
-    {
+    void clear() {
         delete[] first_;
         first_ = last_ = end_ = nullptr;
     }
 
 private:
-    void Grow(std::size_t capacity)
-    {
+    void Grow(std::size_t capacity) {
         T* storage = new T[capacity];
         std::size_t count = size();
         if (count != 0) std::memcpy(storage, first_, count * sizeof(T));
@@ -55,8 +51,7 @@ private:
         last_ = storage + count;
         end_ = storage + capacity;
     }
-    void Assign(const T* items, std::size_t count)
-    {
+    void Assign(const T* items, std::size_t count) {
         if (count == 0) return;
         Grow(count);
         std::memcpy(first_, items, count * sizeof(T));
@@ -81,8 +76,7 @@ class HostOrderedSet {
 public:
     HostOrderedSet() = default;
     HostOrderedSet(const HostOrderedSet& other) { Assign(other); }
-    HostOrderedSet& operator=(const HostOrderedSet& other)
-    {
+    HostOrderedSet& operator=(const HostOrderedSet& other) {
         if (this != &other) {
             clear();
             Assign(other);
@@ -92,8 +86,7 @@ public:
     ~HostOrderedSet() { delete[] items_; }
 
     /** Adds value in order; false when it is already present. */
-    bool insert(const T& value)
-    {
+    bool insert(const T& value) {
         std::size_t at = LowerBound(value);
         if (at < count_ && !Less(value, items_[at])) return false;
         T* storage = new T[count_ + 1];
@@ -105,8 +98,7 @@ public:
         ++count_;
         return true;
     }
-    bool contains(const T& value) const
-    {
+    bool contains(const T& value) const {
         std::size_t at = LowerBound(value);
         return at < count_ && !Less(value, items_[at]);
     }
@@ -114,23 +106,20 @@ public:
     bool empty() const { return count_ == 0; }
     const T* begin() const { return items_; }
     const T* end() const { return items_ + count_; }
-    void clear()
-    {
+    void clear() {
         delete[] items_;
         items_ = nullptr;
         count_ = 0;
     }
 
 private:
-    static bool Less(const T& a, const T& b)
-    {
+    static bool Less(const T& a, const T& b) {
         if constexpr (std::is_arithmetic_v<T>)
             return a < b;
         else
             return std::memcmp(&a, &b, sizeof(T)) < 0;
     }
-    std::size_t LowerBound(const T& value) const
-    {
+    std::size_t LowerBound(const T& value) const {
         std::size_t lo = 0, hi = count_;
         while (lo < hi) {
             std::size_t mid = lo + (hi - lo) / 2;
@@ -141,8 +130,7 @@ private:
         }
         return lo;
     }
-    void Assign(const HostOrderedSet& other)
-    {
+    void Assign(const HostOrderedSet& other) {
         if (other.count_ == 0) return;
         items_ = new T[other.count_];
         std::memcpy(items_, other.items_, other.count_ * sizeof(T));

@@ -20,8 +20,7 @@ public:
     HostString(HostString&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
     ~HostString() { delete[] data_; }
 
-    HostString& operator=(const HostString& other)
-    {
+    HostString& operator=(const HostString& other) {
         if (this != &other) {
             char* copy = Copy(other.data_, other.size());
             delete[] data_;
@@ -29,8 +28,7 @@ public:
         }
         return *this;
     }
-    HostString& operator=(HostString&& other) noexcept
-    {
+    HostString& operator=(HostString&& other) noexcept {
         if (this != &other) {
             delete[] data_;
             data_ = std::exchange(other.data_, nullptr);
@@ -44,18 +42,15 @@ public:
     std::size_t size() const { return data_ ? std::strlen(data_) : 0; }
     bool empty() const { return data_ == nullptr || data_[0] == '\0'; }
 
-    friend bool operator==(const HostString& a, const HostString& b)
-    {
+    friend bool operator==(const HostString& a, const HostString& b) {
         return std::strcmp(a.c_str(), b.c_str()) == 0;
     }
-    friend bool operator==(const HostString& a, const char* b)
-    {
+    friend bool operator==(const HostString& a, const char* b) {
         return std::strcmp(a.c_str(), b ? b : "") == 0;
     }
 
 private:
-    static char* Copy(const char* text, std::size_t length)
-    {
+    static char* Copy(const char* text, std::size_t length) {
         if (text == nullptr || length == 0) return nullptr;
         char* copy = new char[length + 1];
         std::memcpy(copy, text, length);
@@ -70,8 +65,7 @@ private:
 class HostStringArray {
 public:
     /** Appends text; returns its index. */
-    int Add(const HostString& text)
-    {
+    int Add(const HostString& text) {
         items_.push_back(text);
         return static_cast<int>(items_.size()) - 1;
     }

@@ -24,8 +24,7 @@ namespace QVZ3D {
 using ObjectId = GUID;
 
 /** True when every byte of id is zero. */
-inline bool IsNullId(const ObjectId& id)
-{
+inline bool IsNullId(const ObjectId& id) {
     if (id.Data1 != 0 || id.Data2 != 0 || id.Data3 != 0) return false;
     for (uint8_t b : id.Data4)
         if (b != 0) return false;
@@ -33,8 +32,7 @@ inline bool IsNullId(const ObjectId& id)
 }
 
 /** Byte-wise equality of two identifiers. */
-inline bool SameId(const ObjectId& a, const ObjectId& b)
-{
+inline bool SameId(const ObjectId& a, const ObjectId& b) {
     if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
     for (int i = 0; i < 8; ++i)
         if (a.Data4[i] != b.Data4[i]) return false;

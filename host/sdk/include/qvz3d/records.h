@@ -15,10 +15,10 @@ namespace QVZ3D {
 
 /** A drawing group of the host, created through DrawingGroupService operation 3. */
 struct DrawingGroupRecord {
-    ObjectId groupId{};             // the group's identifier; zero until the caller sets one
-    HostString name;                // the group's name; empty
+    ObjectId groupId{};  // the group's identifier; zero until the caller sets one
+    HostString name;     // the group's name; empty
     int32_t kind = 1;
-    ObjectId relatedId{};           // zero
+    ObjectId relatedId{};  // zero
     float offset = 0.0f;
     float scale = 1.0f;
     float lineColor[4] = {0.6f, 0.6f, 0.6f, 1.0f};
@@ -42,10 +42,10 @@ struct CameraRecord {
 
 /** One screen text of the host's overlay, added through OverlayService operation 1. */
 struct TextElementRecord {
-    QV3DViewAPI::AcGePoint3d position{};          // where the text stands (from operation 18)
+    QV3DViewAPI::AcGePoint3d position{};  // where the text stands (from operation 18)
     QV3DViewAPI::AcGePoint3d direction{1.0, 0.0, 0.0};
     QV3DViewAPI::AcGePoint3d normal{0.0, 0.0, 1.0};
-    HostString text;                              // the text, code page 936
+    HostString text;  // the text, code page 936
     double fontSize = 20.0;
     double fontScale = 1.0;
     int32_t style = 0;
