@@ -53,6 +53,9 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b)
 #define IsEqualCLSID(a, b) IsEqualGUID(a, b)
 inline bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
 inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
+#else
+typedef struct IMalloc IMalloc;
+typedef IMalloc *LPMALLOC;
 #endif
 
 LX3D_BEGIN_EXTERN_C

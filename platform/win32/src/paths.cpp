@@ -61,6 +61,19 @@ std::map<char, std::string> currentMap()
     return driveMap;
 }
 
+/// Native folder of a drive letter (either case); false when the drive is not mapped.
+bool rootOf(char letter, std::string &root)
+{
+    std::lock_guard lock(mapMutex);
+    if (!mapLoaded)
+        loadFromEnvironmentLocked();
+    auto it = driveMap.find(upperLetter(letter));
+    if (it == driveMap.end())
+        return false;
+    root = it->second;
+    return true;
+}
+
 std::string currentFolder()
 {
     std::string buf(256, '\0');
@@ -99,22 +112,18 @@ PathResult ToNativePath(std::string_view windowsPath)
     if (p.size() >= 2 && isSeparator(p[0]) && isSeparator(p[1]))
         return {{}, PathError::Unc};
 
-    const std::map<char, std::string> map = currentMap();
+    std::string root;
     if (p.size() >= 2 && isLetter(p[0]) && p[1] == ':') {
-        auto it = map.find(upperLetter(p[0]));
-        if (it == map.end())
+        if (!rootOf(p[0], root))
             return {{}, PathError::UnmappedDrive};
-        return {joinRoot(it->second, p.substr(2)), PathError::None};
+        return {joinRoot(root, p.substr(2)), PathError::None};
     }
     if (isSeparator(p[0])) {
         // Rooted without a drive: the drive of the current folder.
         PathResult cwd = ToWindowsPath(currentFolder());
-        if (!cwd)
+        if (!cwd || !rootOf(cwd.path[0], root))
             return {{}, PathError::UnmappedDrive};
-        auto it = map.find(cwd.path[0]);
-        if (it == map.end())
-            return {{}, PathError::UnmappedDrive};
-        return {joinRoot(it->second, p), PathError::None};
+        return {joinRoot(root, p), PathError::None};
     }
     std::string out;
     for (char c : p)

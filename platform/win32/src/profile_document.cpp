@@ -42,8 +42,10 @@ ProfileDocument::ProfileDocument(std::string_view bytes) : bytes_(bytes)
     while (pos < bytes.size()) {
         ProfileLine line;
         line.begin = pos;
-        std::size_t stop = bytes.find_first_of("\r\n", pos);
-        if (stop == std::string_view::npos) {
+        std::size_t stop = pos;
+        while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
+            ++stop;
+        if (stop == bytes.size()) {
             line.end = line.next = bytes.size();
         } else {
             line.end = stop;
