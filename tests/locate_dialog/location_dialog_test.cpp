@@ -1,0 +1,395 @@
+// The positioning dialog's own rules, case by case: reading the edits on Apply, the method,
+// OK and Close, a positioning that cannot be saved, loading, the zoom buttons, the host's
+// drawing group.
+#include <cerrno>
+
+#include "dialog_fixture.h"
+#include "lx3d/atomic_file.h"
+
+namespace locdlg {
+namespace {
+
+constexpr char kTwoPointIni[] =
+    "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=1,2,3\r\nOgre_Position1=10,20,30\r\n"
+    "OSG_Position2=4,5,6\r\nOgre_Position2=40,50,60\r\n";
+const std::vector<std::string> kStoredTexts = {"1", "2", "3", "4", "5", "6",
+                                               "10", "20", "30", "40", "50", "60"};
+const std::vector<std::string> kTypedTexts = {"11", "12", "13", "14", "15", "16",
+                                              "110", "120", "130", "140", "150", "160"};
+
+class LocationDialogCasesTest : public LocationDialogTest {
+protected:
+    /** Opens the dialog on a data set whose init.ini holds kTwoPointIni. */
+    void OpenPositioned()
+    {
+        dataSet_ = MakeDataSet("site");
+        WriteBytes(Ini(), kTwoPointIni);
+        NameDataSetInHostSettings(dataSet_);
+        ASSERT_NE(OpenDialog(), nullptr);
+        ASSERT_EQ(PointTexts(), kStoredTexts);
+    }
+    /** Hides the dialog with OK and shows it again, so the edits show the stored points. */
+    void ReopenDialog()
+    {
+        Click(kOkButton);
+        ASSERT_FALSE(DialogVisible());
+        OpenDialog();
+        ASSERT_TRUE(DialogVisible());
+    }
+    fs::path Ini() const { return dataSet_ / "init.ini"; }
+    fs::path dataSet_;
+};
+
+struct RefusedEdit {
+    int edit;
+    const char* text;
+    const char* message;
+    int storedBefore;  // how many edits (in reading order) hold their new value afterwards
+};
+
+// Reading order of the edits on Apply: first pair, then the second pair.
+const int kReadingOrder[12] = {kPhoto1X, kPhoto1Y, kPhoto1Z, kModel1X, kModel1Y, kModel1Z,
+                               kPhoto2X, kPhoto2Y, kPhoto2Z, kModel2X, kModel2Y, kModel2Z};
+
+class RefusedEditTest : public LocationDialogCasesTest,
+                        public ::testing::WithParamInterface<RefusedEdit> {};
+
+TEST_P(RefusedEditTest, TellsTheSideKeepsWhatPassedAndWritesNothing)
+{
+    const RefusedEdit& c = GetParam();
+    OpenPositioned();
+    SetPointTexts(kTypedTexts);
+    SetText(c.edit, c.text);
+    Click(kApplyButton);
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(prompts_.Records().back().request.buttons(), static_cast<UINT>(MB_OK));
+    EXPECT_EQ(ReadBytes(Ini()), kTwoPointIni);
+
+    ReopenDialog();
+    for (int i = 0; i < 12; ++i) {
+        const int id = kReadingOrder[i];
+        const auto slot = std::find(std::begin(kPointEdits), std::end(kPointEdits), id) - kPointEdits;
+        const std::string& expected = i < c.storedBefore ? kTypedTexts[slot] : kStoredTexts[slot];
+        EXPECT_EQ(Text(id), expected) << "edit " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, RefusedEditTest,
+    ::testing::Values(RefusedEdit{kModel2Z, "", "三维模型坐标无效，请输入合法坐标", 11},
+                      RefusedEdit{kPhoto1Y, ".5", "倾斜摄影坐标无效，请输入合法坐标", 1},
+                      RefusedEdit{kPhoto2X, "1e3", "倾斜摄影坐标无效，请输入合法坐标", 6},
+                      RefusedEdit{kModel1X, "+1", "三维模型坐标无效，请输入合法坐标", 3},
+                      RefusedEdit{kModel2Y, " 7", "三维模型坐标无效，请输入合法坐标", 10}));
+
+TEST_F(LocationDialogCasesTest, AcceptedTextsAreStoredByTheirLeadingNumber)
+{
+    OpenPositioned();
+    std::vector<std::string> typed = kTypedTexts;
+    typed[0] = "12.50.7";  // photo 1 x
+    typed[7] = "-";        // model 1 y
+    SetPointTexts(typed);
+    Click(kApplyButton);
+    EXPECT_TRUE(Messages().empty());
+    const std::string ini = ReadBytes(Ini());
+    EXPECT_NE(ini.find("OSG_Position1=12.500000,12.000000,13.000000\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Ogre_Position1=110.000000,0.000000,130.000000\r\n"), std::string::npos) << ini;
+}
+
+TEST_F(LocationDialogCasesTest, SinglePointMethodNeitherReadsNorWritesTheSecondPair)
+{
+    OpenPositioned();
+    ChooseMethod(1);
+    SetPointTexts(kTypedTexts);
+    SetText(kPhoto2X, "garbage");
+    Click(kApplyButton);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ReadBytes(Ini()),
+              "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=11.000000,12.000000,13.000000\r\n"
+              "Ogre_Position1=110.000000,120.000000,130.000000\r\n");
+    // Read back: the second points follow the first ones by 100 units along +X.
+    EXPECT_EQ(PointTexts(), (std::vector<std::string>{"11", "12", "13", "111", "12", "13", "110",
+                                                      "120", "130", "210", "120", "130"}));
+}
+
+TEST_F(LocationDialogCasesTest, MethodChoiceSwitchesTheSecondPointControlsAndNothingElse)
+{
+    OpenPositioned();
+    const int secondPoint[] = {kPhoto2X, kPhoto2Y, kPhoto2Z, kModel2X, kModel2Y,
+                               kModel2Z, kPickPhoto2, kPickModel2};
+    const int others[] = {kPhoto1X, kModel1Z, kPickPhoto1, kPickModel1, kApplyButton, kBrowseButton};
+    host_->ClearCalls();
+    for (int method : {1, 0, 1}) {
+        ChooseMethod(method);
+        for (int id : secondPoint) {
+            EXPECT_EQ(Enabled(id), method == 0) << id << " method " << method;
+        }
+        for (int id : others) {
+            EXPECT_TRUE(Enabled(id)) << id;
+        }
+    }
+    EXPECT_TRUE(host_->Calls().empty());
+    EXPECT_EQ(ReadBytes(Ini()), kTwoPointIni);
+    EXPECT_EQ(PointTexts(), kStoredTexts);
+}
+
+TEST_F(LocationDialogCasesTest, OkAndCloseHideWithoutStoringAndShowingAgainShowsTheStoredPoints)
+{
+    OpenPositioned();
+    for (int button : {kOkButton, kCloseButton}) {
+        SetPointTexts(kTypedTexts);
+        Click(button);
+        EXPECT_FALSE(DialogVisible());
+        EXPECT_EQ(ReadBytes(Ini()), kTwoPointIni);
+        OpenDialog();
+        EXPECT_EQ(PointTexts(), kStoredTexts);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+struct SaveFault {
+    const char* name;
+    bool readOnlyFile;  // else the disk is full
+    const char* reason;
+};
+
+class SaveFailureTest : public LocationDialogCasesTest,
+                        public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(SaveFailureTest, TellsWhyKeepsTheTypedPointsAndDoesNotReload)
+{
+    OpenPositioned();
+    if (GetParam().readOnlyFile)
+        fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    else
+        lx3d::InjectWriteFaultForTesting(ENOSPC);
+    SetPointTexts(kTypedTexts);
+    host_->ClearCalls();
+    Click(kApplyButton);
+    lx3d::ClearWriteFaultForTesting();
+
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("定位文件保存失败：", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(WinPath(Ini())), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(GetParam().reason), std::string::npos) << messages[0];
+    EXPECT_EQ(ReadBytes(Ini()), kTwoPointIni);
+    EXPECT_EQ(PointTexts(), kTypedTexts);
+    EXPECT_EQ(host_->CountOf("CQmLayerList::AddLayer"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
+                         ::testing::Values(SaveFault{"ReadOnlyFile", true, "denied"},
+                                           SaveFault{"DiskFull", false, "space"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LoadCase {
+    const char* name;
+    const char* initIni;         // nullptr: no init.ini
+    const char* parentMetadata;  // nullptr: no ..\metadata.xml
+    const char* ownMetadata;     // nullptr: no metadata.xml in the folder
+    int method;
+    std::vector<std::string> edits;
+    bool toldUnpositioned;
+};
+
+class LoadTest : public LocationDialogTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadTest, TakesThePositioningFromTheRightFile)
+{
+    const LoadCase& c = GetParam();
+    const fs::path folder = MakeDataSet("tiles");
+    if (c.initIni) WriteBytes(folder / "init.ini", c.initIni);
+    if (c.parentMetadata) WriteBytes(folder.parent_path() / "metadata.xml", c.parentMetadata);
+    if (c.ownMetadata) WriteBytes(folder / "metadata.xml", c.ownMetadata);
+    NameDataSetInHostSettings(folder);
+    if (c.toldUnpositioned) prompts_.Then(lx3d::ui::PromptAnswer::Button(IDOK));
+    ASSERT_NE(OpenDialog(), nullptr);
+    EXPECT_EQ(MethodIndex(), c.method);
+    EXPECT_EQ(PointTexts(), c.edits);
+    if (c.toldUnpositioned) {
+        EXPECT_TRUE(WaitUntil([&] { return Messages().size() == 1; }));
+    } else {
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+const char kOrigin[] = "<ModelMetadata><SRSOrigin>512.5,300.25,12</SRSOrigin></ModelMetadata>";
+const char kNoOrigin[] = "<ModelMetadata><SRSOrigin>0,0,0</SRSOrigin></ModelMetadata>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadTest,
+    ::testing::Values(
+        LoadCase{"EmptyInitIni", "", kOrigin, nullptr, 0,
+                 {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, false},
+        LoadCase{"ParentMetadata", nullptr, kOrigin, nullptr, 1,
+                 {"0", "0", "0", "100", "0", "0", "512.5", "300.25", "12", "612.5", "300.25", "12"},
+                 false},
+        LoadCase{"ParentWithoutOriginHidesOwn", nullptr, kNoOrigin, kOrigin, 1,
+                 {"0", "0", "0", "100", "0", "0", "0", "0", "0", "100", "0", "0"}, true},
+        LoadCase{"OwnMetadata", nullptr, nullptr, kOrigin, 1,
+                 {"0", "0", "0", "100", "0", "0", "512.5", "300.25", "12", "612.5", "300.25", "12"},
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocationDialogCasesTest, HostRefusingToRemoveTheOldLayerStopsTheLoad)
+{
+    OpenPositioned();
+    host_->scene.removeLayerRefusal = "layer is busy";
+    prompts_.Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Path(WinPath(dataSet_)))
+        .Then(lx3d::ui::PromptKind::MessageBox, lx3d::ui::PromptAnswer::Button(IDOK))
+        .Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Cancel());
+    host_->ClearCalls();
+    Click(kBrowseButton);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"layer is busy"});
+    EXPECT_EQ(host_->CountOf("CQmLayerList::AddLayer"), 0);
+    EXPECT_EQ(host_->scene.layers.size(), 1u);
+}
+
+struct ZoomCase {
+    const char* name;
+    bool modelBox;
+    bool eyeOnTarget;
+    int modelLayerType;  // 0: no layer besides the data set
+    const char* expected;  // "camera", "zoom" or "nothing"
+};
+
+class ZoomToModelTest : public LocationDialogTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomToModelTest, LooksAtTheModelBoxOrTheModelLayer)
+{
+    const ZoomCase& c = GetParam();
+    host_->scene.origin = {1000, 2000, 0};
+    if (c.modelBox)
+        host_->scene.partBoxes[Ansi("场景.扩展模型")] = {{1000, 2000, 0}, {1100, 2200, 50}};
+    host_->AddSceneLayer("terrain", 2);
+    if (c.modelLayerType != 0) {
+        host_->AddSceneLayer("city", c.modelLayerType);
+        host_->AddSceneLayer("city2", 1);  // later model layers are passed over
+    }
+    host_->scene.camera.eye = {0, 0, 0};
+    host_->scene.camera.target = c.eyeOnTarget ? QV3DViewAPI::AcGePoint3d{0, 0, 0}
+                                               : QV3DViewAPI::AcGePoint3d{0, 100, 0};
+    host_->scene.camera.heading = 0.25;
+    ASSERT_NE(OpenDialog(), nullptr);
+    host_->ClearCalls();
+    Click(kZoomModel);
+
+    const std::string what = host_->CountOf("Camera.SetCamera") ? "camera"
+                             : host_->CountOf("CQmLayer::Zoom") ? "zoom"
+                                                                : "nothing";
+    EXPECT_EQ(what, c.expected);
+    if (what == "camera") {
+        const QVZ3D::CameraRecord& cam = host_->scene.camera;
+        EXPECT_DOUBLE_EQ(cam.target.x, 1050);
+        EXPECT_DOUBLE_EQ(cam.target.y, 2100);
+        EXPECT_DOUBLE_EQ(cam.target.z, 25);
+        EXPECT_DOUBLE_EQ(cam.eye.x, 1050);
+        EXPECT_DOUBLE_EQ(cam.eye.y, 1100);
+        EXPECT_DOUBLE_EQ(cam.eye.z, 25);
+        EXPECT_EQ(cam.heading, 0.25);  // the host's own values pass unchanged
+    }
+    if (what == "zoom") {
+        EXPECT_EQ(host_->CallsTo("CQmLayer::Zoom")[0].args[0], "city");
+    }
+    if (c.eyeOnTarget) {
+        EXPECT_EQ(host_->scene.camera.eye.x, 0.0);
+        EXPECT_EQ(host_->scene.camera.target.y, 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ZoomToModelTest,
+    ::testing::Values(ZoomCase{"ModelBox", true, false, 4, "camera"},
+                      ZoomCase{"EyeOnTargetLeavesTheCamera", true, true, 4, "nothing"},
+                      ZoomCase{"FirstModelLayerOfTypeFour", false, false, 4, "zoom"},
+                      ZoomCase{"FirstModelLayerOfTypeOne", false, false, 1, "zoom"},
+                      ZoomCase{"NoModelLayerNorBox", false, false, 0, "nothing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocationDialogCasesTest, ZoomToPhotoReturnsToTheViewTakenWhenTheLayerWasAdded)
+{
+    host_->scene.camera.eye = {1, 2, 3};
+    host_->scene.camera.target = {4, 5, 6};
+    OpenPositioned();
+    host_->scene.camera.eye = {90, 90, 90};
+    Click(kZoomPhoto);
+    EXPECT_EQ(host_->scene.camera.eye.x, 1.0);
+    EXPECT_EQ(host_->scene.camera.target.z, 6.0);
+}
+
+TEST_F(LocationDialogTest, WithoutAGroupNoTextLayerIsAskedForAndTextsAreStillDrawn)
+{
+    host_->scene.refuseCreateGroup = true;
+    const fs::path folder = MakeDataSet("tiles");
+    WriteBytes(folder / "init.ini", "");
+    NameDataSetInHostSettings(folder);
+    ASSERT_NE(OpenDialog(), nullptr);
+    EXPECT_EQ(host_->CountOf("DrawingGroups.CreateGroup"), 1);
+    EXPECT_EQ(host_->CountOf("DrawingGroups.CreateLayer"), 0);
+
+    lx3d::SetTickCountForTesting(1000);
+    Click(kPickModel1);
+    host_->ScriptHit({1, 2, 3});
+    host_->SendClick();
+    lx3d::AdvanceTickCountForTesting(11);
+    host_->scene.project = [](const auto&, auto&) { return false; };
+    host_->ScriptHit({4, 5, 6});
+    host_->SendMouseMove();
+    EXPECT_EQ(host_->CountOf("Overlay.SelectTextLayer"), 0);
+    ASSERT_EQ(host_->scene.texts.size(), 2u);
+    for (const auto& [id, text] : host_->scene.texts) {
+        EXPECT_EQ(text.position.x, 0.0);  // no screen position: the text stands at the origin
+        EXPECT_EQ(text.position.y, 0.0);
+    }
+}
+
+TEST_F(LocationDialogTest, UnloadReleasesTheTextLayerThenTheGroup)
+{
+    ASSERT_NE(OpenDialog(), nullptr);
+    ASSERT_EQ(host_->scene.groups.size(), 1u);
+    ASSERT_EQ(host_->scene.textLayers.size(), 1u);
+    const std::string group = lx3d::testhost::TestHost::IdText(host_->scene.groups[0]);
+    const std::string layer = lx3d::testhost::TestHost::IdText(host_->scene.textLayers[0]);
+    host_->ClearCalls();
+    plugin_.reset();
+    lx3d::testhost::HostApplication::ProcessEvents();
+    const auto removeLayer = host_->CallsTo("DrawingGroups.RemoveLayer");
+    const auto removeGroup = host_->CallsTo("DrawingGroups.RemoveGroup");
+    ASSERT_EQ(removeLayer.size(), 1u);
+    ASSERT_EQ(removeGroup.size(), 1u);
+    EXPECT_EQ(removeLayer[0].args[0], layer);
+    EXPECT_EQ(removeGroup[0].args[0], group);
+    EXPECT_TRUE(host_->scene.groups.empty());
+}
+
+TEST_F(LocationDialogTest, UnloadLeavesTheGroupWhenTheTextLayerCannotBeRemoved)
+{
+    host_->scene.refuseCreateLayer = true;
+    ASSERT_NE(OpenDialog(), nullptr);
+    ASSERT_EQ(host_->scene.groups.size(), 1u);
+    plugin_.reset();
+    EXPECT_EQ(host_->CountOf("DrawingGroups.RemoveLayer"), 1);
+    EXPECT_EQ(host_->CountOf("DrawingGroups.RemoveGroup"), 0);
+    EXPECT_EQ(host_->scene.groups.size(), 1u);
+}
+
+TEST_F(LocationDialogTest, PickWithoutAViewWindowStillWaitsForTheClick)
+{
+    host_->scene.viewWindow = nullptr;
+    const fs::path folder = MakeDataSet("tiles");
+    WriteBytes(folder / "init.ini", "[LODTerrain]\r\nLocationType=1\r\n");
+    NameDataSetInHostSettings(folder);
+    ASSERT_NE(OpenDialog(), nullptr);
+    Click(kPickModel1);
+    EXPECT_FALSE(DialogVisible());
+    host_->ScriptHit({7, 8, 9});
+    host_->SendClick();
+    lx3d::testhost::HostApplication::ProcessEvents();
+    EXPECT_TRUE(DialogVisible());
+    EXPECT_EQ(Text(kModel1X), "7");
+    EXPECT_EQ(Text(kModel1Z), "9");
+}
+
+}  // namespace
+}  // namespace locdlg
