@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdlib.h>
 #include <string>
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -73,11 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (get(f.native) != before)
         std::abort(); // reading changed the file
 
+    // Is there a section of that name already? Then the write edits it, else it appends.
+    char names[4096];
+    GetPrivateProfileStringA(nullptr, nullptr, "", names, sizeof names, file);
+    bool sectionThere = false;
+    for (const char *n = names; *n; n += std::strlen(n) + 1)
+        sectionThere = sectionThere || strcasecmp(n, "FuzzSection") == 0;
+
     if (WritePrivateProfileStringA("FuzzSection", "FuzzKey", "42", file)) {
         std::memset(buf, 0, sizeof buf);
         GetPrivateProfileStringA("FuzzSection", "FuzzKey", "", buf, sizeof buf, file);
         if (std::strcmp(buf, "42") != 0)
             std::abort(); // a written value does not read back
+        if (!sectionThere && get(f.native).compare(0, before.size(), before) != 0)
+            std::abort(); // appending a section changed the lines before it
     }
     return 0;
 }

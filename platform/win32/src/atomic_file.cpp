@@ -162,8 +162,12 @@ FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view
         ::unlink(temp.c_str());
         return failure(nativePath, error, what);
     };
-    if (exists)
+    if (exists) {
+        // Keep the old file's owner (possible for root only) and permissions.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        }
         ::fchmod(fd, old.st_mode & 07777);
+    }
     if (int e = injected(WriteStep::Write))
         return abandon(e, "cannot write");
     if (!writeAll(fd, bytes))
