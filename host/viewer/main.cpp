@@ -1,4 +1,5 @@
 // qvz3d-viewer: the replacement host. See README.md for the options and the script commands.
+#include "host/viewer/plugin_loader.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/viewer_host.h"
 
@@ -7,13 +8,17 @@
 
 #include <cstdio>
 #include <iostream>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Options {
   std::string script;
   std::string sample;
+  std::vector<std::string> plugins;
+  bool defaultPlugin = true;
   bool help = false;
   std::string error;
 };
@@ -27,6 +32,10 @@ Options parse(const QStringList& arguments) {
       options.script = arguments[++k].toStdString();
     } else if (a == "--sample" && hasValue) {
       options.sample = arguments[++k].toStdString();
+    } else if (a == "--plugin" && hasValue) {
+      options.plugins.push_back(arguments[++k].toStdString());
+    } else if (a == "--no-plugin") {
+      options.defaultPlugin = false;
     } else if (a == "--help" || a == "-h") {
       options.help = true;
     } else {
@@ -43,13 +52,28 @@ int main(int argc, char** argv) {
   const Options options = parse(app.arguments());
   if (options.help || !options.error.empty()) {
     if (!options.error.empty()) std::fprintf(stderr, "qvz3d-viewer: %s\n", options.error.c_str());
-    std::fprintf(stderr, "usage: qvz3d-viewer [--sample DIR] [--script FILE]\n");
+    std::fprintf(stderr, "usage: qvz3d-viewer [--plugin PATH]... [--no-plugin] [--sample DIR] [--script FILE]\n");
     return options.help ? 0 : 2;
   }
   int status = 0;
   {
     qvz3d::viewer::ViewerHost host;
     qvz3d::viewer::ScriptRunner runner(host, std::cout);
+    std::vector<std::string> plugins = options.plugins;
+    if (plugins.empty() && options.defaultPlugin) {
+      const std::string path = qvz3d::viewer::PluginLoader::defaultPath();
+      if (std::filesystem::exists(path)) {
+        plugins.push_back(path);
+      } else {
+        host.log("no plug-in at " + path + ": running without one");
+      }
+    }
+    std::string pluginError;
+    if (!host.loadPlugins(plugins, pluginError)) {
+      std::fprintf(stderr, "qvz3d-viewer: %s\n", pluginError.c_str());
+      host.shutdown();
+      return 1;
+    }
     host.window().show();
     QTimer::singleShot(0, &app, [&] {
       std::string error;

@@ -279,6 +279,15 @@ void ScriptRunner::defineBuiltins() {
     }
     return true;
   });
+  define("command", "command TEXT  -- send a host command to the plug-ins (e.g. LoadDozoDavizad)",
+         [&host](const auto& args, std::string& error) {
+           if (args.size() != 1) return (error = "expected one command text"), false;
+           if (!host.hasPlugins()) return (error = "no plug-in is loaded"), false;
+           host.sendCommand(args[0]);
+           return true;
+         });
+  define("wizard", "wizard  -- open the project wizard of the plug-in",
+         [&host](const auto&, std::string& error) { return host.openWizard(error); });
   define("quit", "quit", [this](const auto&, std::string&) { return quit_ = true; });
 }
 

@@ -1,23 +1,45 @@
 #include "host/viewer/viewer_host.h"
 
 #include "host/viewer/data_set_placement.h"
+#include "host/viewer/host_services.h"
+#include "host/viewer/plugin_loader.h"
+#include "host/viewer/sdk_text.h"
 #include "host/viewer/lod_settings_file.h"
 #include "host/viewer/tileset_loader.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <lx3d/cp936.h>
 #include <lx3d/paths.h>
 #include <lx3d/atomic_file.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace qvz3d::viewer {
 
-ViewerHost::ViewerHost() : window_(std::make_unique<ViewerWindow>(scene_)) {
+ViewerHost::ViewerHost()
+    : window_(std::make_unique<ViewerWindow>(scene_)),
+      services_(std::make_unique<HostServices>(*this)),
+      plugins_(std::make_unique<PluginLoader>([this](const std::string& line) { log(line); })) {
   buildKdTreesOnLoad();
+  connect(&view(), &OsgView::mouseMoved, this,
+          [this](QPointF) { services_->messages().deliver(QVZ3D::kMouseMove); });
+  connect(&view(), &OsgView::mouseClicked, this, [this](QPointF, Qt::MouseButton button) {
+    if (button == Qt::LeftButton) services_->messages().deliver(QVZ3D::kMouseClick);
+  });
+  connect(window_->toolsMenu()->addAction(QStringLiteral("倾斜摄影定位")), &QAction::triggered, this,
+          [this] { sendCommand("LoadDozoDavizad"); });
+  connect(window_->toolsMenu()->addAction(QStringLiteral("创建三维漫游工程")), &QAction::triggered, this, [this] {
+    std::string error;
+    if (!openWizard(error))
+      QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
+  });
   connect(window_.get(), &ViewerWindow::openDataSetRequested, this, &ViewerHost::chooseDataSet);
   connect(window_.get(), &ViewerWindow::openModelRequested, this, &ViewerHost::chooseModel);
   connect(window_.get(), &ViewerWindow::openProjectRequested, this, &ViewerHost::chooseProject);
@@ -26,7 +48,44 @@ ViewerHost::ViewerHost() : window_(std::make_unique<ViewerWindow>(scene_)) {
 ViewerHost::~ViewerHost() { shutdown(); }
 
 void ViewerHost::shutdown() {
+  if (plugins_) {
+    plugins_->unloadAll([this](void* module) {
+      // A listener that did not unsubscribe on message 2 must not be called once its code is gone.
+      services_->messages().dropIf([module](const QVZ3D::ListenerSubscription& s) {
+        if (!s.sink) return false;
+        Dl_info info;
+        if (!dladdr(*reinterpret_cast<void* const*>(s.sink), &info) || !info.dli_fname) return false;
+        void* owner = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+        if (owner) dlclose(owner);
+        return owner == module;
+      });
+    });
+  }
   if (window_) view().shutdown();
+}
+
+bool ViewerHost::loadPlugins(const std::vector<std::string>& paths, std::string& error) {
+  for (const std::string& path : paths)
+    if (!plugins_->load(path, services_->table(), error)) return false;
+  return true;
+}
+
+bool ViewerHost::hasPlugins() const { return !plugins_->empty(); }
+
+void ViewerHost::sendCommand(const std::string& command) {
+  const std::string text = toCp936(command);
+  const int delivered = services_->messages().deliver(QVZ3D::kCommand, text.c_str());
+  log("command " + command + " delivered to " + std::to_string(delivered) + " listener(s)");
+}
+
+bool ViewerHost::openWizard(std::string& error) {
+  void (*opener)() = plugins_->wizardOpener();
+  if (!opener) {
+    error = "no loaded plug-in exports the project wizard";
+    return false;
+  }
+  opener();
+  return true;
 }
 
 void ViewerHost::log(const std::string& utf8) {
@@ -80,7 +139,13 @@ Layer* ViewerHost::addModelLayer(const std::string& name, const std::string& pat
 }
 
 bool ViewerHost::removeLayer(Layer* layer, std::string& error) {
-  if (!layer || !scene_.removeLayer(layer)) {
+  const auto& layers = scene_.layers();
+  if (!layer || std::none_of(layers.begin(), layers.end(), [layer](const auto& l) { return l.get() == layer; })) {
+    error = "no such layer in the scene";
+    return false;
+  }
+  services_->forget(layer);
+  if (!scene_.removeLayer(layer)) {
     error = "no such layer in the scene";
     return false;
   }

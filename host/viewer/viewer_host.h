@@ -14,6 +14,9 @@
 
 namespace qvz3d::viewer {
 
+class HostServices;
+class PluginLoader;
+
 /** The layer name under which the positioning tool shows its data set. */
 inline constexpr const char* kPositioningLayerName = "倾斜摄影定位";
 
@@ -48,7 +51,19 @@ class ViewerHost : public QObject {
   /** Where writeLodSettings writes (native). */
   std::string lodSettingsPath() const;
 
-  /** Stops the view (pager, GL objects) while Qt still lives; idempotent. */
+  /** The SDK side: services, library backend, subscriptions. */
+  HostServices& services() { return *services_; }
+  /** Loads each plug-in module in order (entry messages 1, 4, 3); false at the first failure. */
+  bool loadPlugins(const std::vector<std::string>& paths, std::string& error);
+  /** Whether a plug-in is loaded. */
+  bool hasPlugins() const;
+  /** Sends a named command (UTF-8) to the subscribed listeners, as the host's menus do. */
+  void sendCommand(const std::string& command);
+  /** Calls the plug-in's wizard opener; false when no loaded plug-in exports one. */
+  bool openWizard(std::string& error);
+
+  /** Ends the plug-ins (message 2, then unload) and stops the view (pager, GL objects) while Qt
+   *  still lives; idempotent. */
   void shutdown();
 
   /** A line for the log (stderr and whoever listens). */
@@ -68,6 +83,8 @@ class ViewerHost : public QObject {
 
   ViewerScene scene_;
   std::unique_ptr<ViewerWindow> window_;
+  std::unique_ptr<HostServices> services_;
+  std::unique_ptr<PluginLoader> plugins_;
   std::vector<std::string> written_;
 };
 
