@@ -17,19 +17,19 @@
 namespace lx3d::ui {
 
 enum class PromptKind {
-    MessageBox,     ///< text, caption, MB_* type
+    Message,        ///< message box: text, caption, MB_* type
     FolderBrowser,  ///< the shell's folder browser: title, BIF_* flags
     FolderPicker,   ///< the folder picker dialog: initial folder, flags
     SaveFile,       ///< save-file dialog: name, default extension, filter, OFN_* flags
     OpenFile,       ///< open-file dialog: as SaveFile
 };
 
-/** Name of a kind for messages ("MessageBox", ...). */
+/** Name of a kind for messages ("Message", "SaveFile", ...). */
 const char* KindName(PromptKind kind);
 
 /** What is asked. */
 struct PromptRequest {
-    PromptKind kind = PromptKind::MessageBox;
+    PromptKind kind = PromptKind::Message;
     std::string text;          ///< message text, or the dialog's title
     std::string caption;       ///< message box caption
     UINT options = 0;          ///< MB_* type of a message box, BIF_* or OFN_* flags of a dialog
