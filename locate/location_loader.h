@@ -39,6 +39,11 @@ struct DataSetPlacement {
     {
         return PhotoToWorld(registration, load.registered, sceneOrigin, photoPoint);
     }
+    /** The same map as one matrix, for a scene graph transform of the whole data set. */
+    AcGeMatrix3d photoToWorldMatrix(const AcGeVector3d& sceneOrigin) const
+    {
+        return PhotoToWorldMatrix(registration, load.registered, sceneOrigin);
+    }
 };
 
 /** Loads the positioning of the data set in folder dataPath and computes its registration. */

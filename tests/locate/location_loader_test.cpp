@@ -95,6 +95,7 @@ TEST(LoadDataSetPlacement, PlacesAsTheToolDoes)
     EXPECT_TRUE(placed.record.photoPoint2.isEqualTo({100, 0, 0}));
     EXPECT_TRUE(placed.record.modelPoint2.isEqualTo({612.5, 300.25, 12}));
     EXPECT_TRUE(placed.photoToWorld({1, 2, 3}, {1000, 0, 0}).isEqualTo({1513.5, 302.25, 15}));
+    EXPECT_TRUE((placed.photoToWorldMatrix({1000, 0, 0}) * AcGePoint3d(1, 2, 3)).isEqualTo({1513.5, 302.25, 15}));
 
     // Written by the tool, read back by the placement.
     folder.write("set/init.ini", "[LODTerrain]\r\nOSG_Position1=0,0,0\r\nOgre_Position1=5,5,0\r\n"
