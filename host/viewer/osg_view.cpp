@@ -236,6 +236,21 @@ void OsgView::fitBox(const osg::BoundingBoxd& world) {
   setPose({world.center() + from * (radius * 2.2), world.center()});
 }
 
+void OsgView::moveMouse(const QPointF& position) {
+  QMouseEvent event(QEvent::MouseMove, position, mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &event);
+}
+
+void OsgView::clickMouse(const QPointF& position, Qt::MouseButton button) {
+  QMouseEvent press(QEvent::MouseButtonPress, position, mapToGlobal(position), button, button,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, position, mapToGlobal(position), button,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &release);
+}
+
 void OsgView::mousePressEvent(QMouseEvent* event) {
   const double dpr = devicePixelRatioF();
   lastMouse_ = event->position();

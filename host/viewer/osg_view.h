@@ -42,8 +42,10 @@ class OsgView : public QOpenGLWidget {
   /** Widget position (logical pixels) of a world point; nullopt behind the eye. */
   std::optional<QPointF> project(const osg::Vec3d& world) const;
   QPointF lastMousePosition() const { return lastMouse_; }
-  /** Records pos as the mouse position without an event (scripted moves). */
-  void setLastMousePosition(const QPointF& pos) { lastMouse_ = pos; }
+  /** Sends the view a mouse move to a logical position, as the window system would. */
+  void moveMouse(const QPointF& position);
+  /** Sends a press and a release of button at one logical position: a click, never a drag. */
+  void clickMouse(const QPointF& position, Qt::MouseButton button = Qt::LeftButton);
 
   ViewPose pose() const;
   /** Moves the camera; eye == target keeps the eye and looks down. */

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMouseEvent>
 
 #include <charconv>
 #include <cmath>
@@ -45,12 +44,6 @@ std::string fixed3(double v) {
 }
 
 std::string point(const osg::Vec3d& p) { return fixed3(p.x()) + " " + fixed3(p.y()) + " " + fixed3(p.z()); }
-
-void sendMouse(OsgView& view, QEvent::Type type, const QPointF& position, Qt::MouseButton button) {
-  const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-  QMouseEvent event(type, position, view.mapToGlobal(position), button, buttons, Qt::NoModifier);
-  QCoreApplication::sendEvent(&view, &event);
-}
 
 }  // namespace
 
@@ -219,16 +212,15 @@ void ScriptRunner::defineBuiltins() {
          [&host, mouseAt](const auto& args, std::string& error) {
            QPointF p;
            if (!mouseAt(args, p, error)) return false;
-           sendMouse(host.view(), QEvent::MouseMove, p, Qt::NoButton);
+           host.view().moveMouse(p);
            return true;
          });
   define("click", "click world X Y Z | click pixel X Y  -- left press and release there",
          [&host, mouseAt](const auto& args, std::string& error) {
            QPointF p;
            if (!mouseAt(args, p, error)) return false;
-           sendMouse(host.view(), QEvent::MouseMove, p, Qt::NoButton);
-           sendMouse(host.view(), QEvent::MouseButtonPress, p, Qt::LeftButton);
-           sendMouse(host.view(), QEvent::MouseButtonRelease, p, Qt::LeftButton);
+           host.view().moveMouse(p);
+           host.view().clickMouse(p);
            return true;
          });
   define("pick", "pick  -- print the world point under the last mouse position",
