@@ -97,6 +97,9 @@ TEST_F(EntryProtocol, SecondTableReplacesTheFirst) {
         EXPECT_EQ(second.CountOf("ViewWindow.GetViewWindow"), 1);
         EXPECT_EQ(host->CountOf("ViewWindow.GetViewWindow"), 0);
         EXPECT_TRUE(second.SendEntry(QVZ3D::kEntryDetach, nullptr));
+        // The module keeps the table until the next hand-over: give it back its first host
+        // before this one goes.
+        ASSERT_TRUE(host->HandOverInterfaces());
     }
 }
 

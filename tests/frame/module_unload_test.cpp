@@ -1,5 +1,5 @@
 // Unloading the module takes everything of the plug-in with it, and the host goes on.
-#include <dlfcn.h>
+#include <QWidget>
 
 #include "plugin_fixture.h"
 #include "qvz3d/sdk.h"

@@ -15,14 +15,12 @@ using QVZ3D::ObjectId;
 constexpr const char kLayerName[] = "contract-layer";
 constexpr const char kLineName[] = "contract-line";
 
-double Distance(const AcGePoint3d& a, const AcGePoint3d& b)
-{
+double Distance(const AcGePoint3d& a, const AcGePoint3d& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                      (a.z - b.z) * (a.z - b.z));
 }
 
-ObjectId MakeId(uint32_t seed)
-{
+ObjectId MakeId(uint32_t seed) {
     ObjectId id{};
     id.Data1 = 0xC0DE0000u | seed;
     id.Data2 = 0x1234;
@@ -32,8 +30,7 @@ ObjectId MakeId(uint32_t seed)
 
 class RecordingListener final : public QVZ3D::APP::System::IMessage::IListenerEvent {
 public:
-    bool HandleMessage(QVZ3D::HostMessage* message, void*) override
-    {
+    bool HandleMessage(QVZ3D::HostMessage* message, void*) override {
         codes.push_back(message->code);
         texts.push_back(message->commandText ? message->commandText : "");
         return true;
@@ -43,14 +40,14 @@ public:
     std::vector<std::string> texts;
 };
 
-TEST_P(HostContract, LayerListAddsFindsWalksAndRemovesALayer)
-{
+TEST_P(HostContract, LayerListAddsFindsWalksAndRemovesALayer) {
     CQmLayerList* list = CQmLayerList::Instance();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list, CQmLayerList::Instance());
 
     HostString error;
-    CQmLayer* layer = list->AddLayer(host->AcceptedDescriptor(kLayerName).c_str(), error, true, true);
+    CQmLayer* layer =
+        list->AddLayer(host->AcceptedDescriptor(kLayerName).c_str(), error, true, true);
     ASSERT_NE(layer, nullptr) << error.c_str();
     host->ProcessEvents();
     EXPECT_EQ(list->Find(kLayerName), layer);
@@ -67,8 +64,7 @@ TEST_P(HostContract, LayerListAddsFindsWalksAndRemovesALayer)
     EXPECT_EQ(list->Find(kLayerName), nullptr);
 }
 
-TEST_P(HostContract, RefusedLayerComesWithAReason)
-{
+TEST_P(HostContract, RefusedLayerComesWithAReason) {
     HostString error;
     CQmLayer* layer =
         CQmLayerList::Instance()->AddLayer(host->RefusedDescriptor().c_str(), error, true, true);
@@ -76,8 +72,7 @@ TEST_P(HostContract, RefusedLayerComesWithAReason)
     EXPECT_FALSE(error.empty());
 }
 
-TEST_P(HostContract, NamedPolylinesAreDrawnAndFreedByName)
-{
+TEST_P(HostContract, NamedPolylinesAreDrawnAndFreedByName) {
     CZ3DLibUitils::FreeEntityDrawings(kLineName, true, false);  // an unknown name is no error
     EXPECT_EQ(host->PolylineCount(kLineName), 0);
 
@@ -91,8 +86,7 @@ TEST_P(HostContract, NamedPolylinesAreDrawnAndFreedByName)
     EXPECT_EQ(host->PolylineCount(kLineName), 0);
 }
 
-TEST_P(HostContract, MousePickAnswersTheSceneUnderTheCursor)
-{
+TEST_P(HostContract, MousePickAnswersTheSceneUnderTheCursor) {
     AcGePoint3d aim = host->VisiblePoint();
     ASSERT_TRUE(host->AimAt(aim));
     QVZ3D::APP::CSlectResult hit;
@@ -108,8 +102,7 @@ TEST_P(HostContract, MousePickAnswersTheSceneUnderTheCursor)
     EXPECT_FALSE(QVZ3D::APP::GetMouseSelectedModel(miss, noNames));
 }
 
-TEST_P(HostContract, CameraKeepsTheEyeAndTargetItWasGiven)
-{
+TEST_P(HostContract, CameraKeepsTheEyeAndTargetItWasGiven) {
     ASSERT_NE(table.camera, nullptr);
     QVZ3D::CameraRecord wanted;
     table.camera->GetCamera(&wanted);
@@ -124,8 +117,7 @@ TEST_P(HostContract, CameraKeepsTheEyeAndTargetItWasGiven)
     EXPECT_LE(Distance(now.target, wanted.target), 1e-6);
 }
 
-TEST_P(HostContract, SceneOriginAndPartBoxes)
-{
+TEST_P(HostContract, SceneOriginAndPartBoxes) {
     ASSERT_NE(table.sceneOrigin, nullptr);
     std::optional<AcGePoint3d> expected = host->ExpectedOrigin();
     EXPECT_EQ(table.sceneOrigin->IsOriginAvailable(), expected.has_value());
@@ -145,8 +137,7 @@ TEST_P(HostContract, SceneOriginAndPartBoxes)
     }
 }
 
-TEST_P(HostContract, OverlayTextsAreAddedOnceAndRemovedOnce)
-{
+TEST_P(HostContract, OverlayTextsAreAddedOnceAndRemovedOnce) {
     ASSERT_NE(table.overlay, nullptr);
     AcGePoint3d at{};
     double depth = 0.0;
@@ -170,8 +161,7 @@ TEST_P(HostContract, OverlayTextsAreAddedOnceAndRemovedOnce)
     EXPECT_FALSE(table.overlay->RemoveText(&none));
 }
 
-TEST_P(HostContract, DrawingGroupsAndTextLayersCanBeFoundAgain)
-{
+TEST_P(HostContract, DrawingGroupsAndTextLayersCanBeFoundAgain) {
     ASSERT_NE(table.drawingGroups, nullptr);
     QVZ3D::DrawingGroupService& groups = *table.drawingGroups;
     QVZ3D::DrawingGroupRecord group;
@@ -192,8 +182,7 @@ TEST_P(HostContract, DrawingGroupsAndTextLayersCanBeFoundAgain)
     EXPECT_FALSE(groups.RemoveGroup(&group.groupId));
 }
 
-TEST_P(HostContract, SubscribedListenerGetsEachMessageOnceUntilUnsubscribed)
-{
+TEST_P(HostContract, SubscribedListenerGetsEachMessageOnceUntilUnsubscribed) {
     ASSERT_NE(table.messages, nullptr);
     RecordingListener listener;
     QVZ3D::ListenerSubscription subscription;
@@ -205,8 +194,8 @@ TEST_P(HostContract, SubscribedListenerGetsEachMessageOnceUntilUnsubscribed)
     host->Deliver(QVZ3D::kMouseMove, nullptr);
     host->Deliver(QVZ3D::kMouseClick, nullptr);
     host->Deliver(QVZ3D::kCommand, "LoadDozoDavizad");
-    EXPECT_EQ(listener.codes, (std::vector<uint32_t>{QVZ3D::kMouseMove, QVZ3D::kMouseClick,
-                                                     QVZ3D::kCommand}));
+    EXPECT_EQ(listener.codes,
+              (std::vector<uint32_t>{QVZ3D::kMouseMove, QVZ3D::kMouseClick, QVZ3D::kCommand}));
     ASSERT_EQ(listener.texts.size(), 3u);
     EXPECT_EQ(listener.texts[2], "LoadDozoDavizad");
 
@@ -215,8 +204,7 @@ TEST_P(HostContract, SubscribedListenerGetsEachMessageOnceUntilUnsubscribed)
     EXPECT_EQ(listener.codes.size(), 3u);
 }
 
-TEST_P(HostContract, ViewWindowIsAnsweredOrLeftNull)
-{
+TEST_P(HostContract, ViewWindowIsAnsweredOrLeftNull) {
     ASSERT_NE(table.viewWindow, nullptr);
     HWND window = nullptr;
     table.viewWindow->GetViewWindow(&window);

@@ -6,11 +6,11 @@
 
 namespace lx3d::hostcontract {
 
-/** The host-service contract; instantiate it with INSTANTIATE_TEST_SUITE_P(..., HostContract, ...). */
+/** The host-service contract; instantiate it with INSTANTIATE_TEST_SUITE_P(..., HostContract, ...).
+ */
 class HostContract : public ::testing::TestWithParam<HostUnderTest> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         host = GetParam().make();
         ASSERT_NE(host, nullptr);
         table = host->Interfaces();

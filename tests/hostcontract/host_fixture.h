@@ -14,8 +14,8 @@ namespace lx3d::hostcontract {
 /**
  * What the host-service contract needs to know of one host. Each host (the test host, the
  * viewer) implements it over its own scene and instantiates the suite with a factory:
- *   INSTANTIATE_TEST_SUITE_P(Viewer, HostContract, ::testing::Values(HostUnderTest{"Viewer", make}));
- * A fixture installs its host's library backend for its lifetime.
+ *   INSTANTIATE_TEST_SUITE_P(Viewer, HostContract, ::testing::Values(HostUnderTest{"Viewer",
+ * make})); A fixture installs its host's library backend for its lifetime.
  */
 class HostFixture {
 public:

@@ -7,38 +7,34 @@ namespace {
 
 class TestHostFixture final : public HostFixture {
 public:
-    explicit TestHostFixture(bool withView)
-    {
+    explicit TestHostFixture(bool withView) {
         host.scene.origin = {1000.0, 2000.0, 30.0};
         host.scene.partBoxes["\xb3\xa1\xbe\xb0.model"] = {{0, 0, 0}, {50, 60, 70}};
         if (withView) host.scene.viewWindow = reinterpret_cast<HWND>(&viewStandIn);
     }
 
     QVZ3D::HostInterfaceTable Interfaces() override { return host.Interfaces(); }
-    std::string AcceptedDescriptor(const std::string& layerName) override
-    {
+    std::string AcceptedDescriptor(const std::string& layerName) override {
         return "TYPE:OSGBLOD;URL:Z:\\data\\tiles;LAYER:" + layerName + ";Visible:1";
     }
-    std::string RefusedDescriptor() override
-    {
+    std::string RefusedDescriptor() override {
         host.scene.addLayerRefusal = "the data set cannot be opened";
         return AcceptedDescriptor("refused");
     }
-    bool AimAt(const QV3DViewAPI::AcGePoint3d& world) override
-    {
+    bool AimAt(const QV3DViewAPI::AcGePoint3d& world) override {
         host.ScriptHit(world);
         return true;
     }
     void AimAtNothing() override { host.ScriptMiss(); }
-    int PolylineCount(const std::string& name) override
-    {
+    int PolylineCount(const std::string& name) override {
         auto it = host.scene.drawings.find(name);
         return it == host.scene.drawings.end() ? 0 : static_cast<int>(it->second.size());
     }
-    void Deliver(uint32_t code, const char* commandText) override { host.Deliver(code, commandText); }
+    void Deliver(uint32_t code, const char* commandText) override {
+        host.Deliver(code, commandText);
+    }
     HWND ExpectedViewWindow() override { return host.scene.viewWindow; }
-    std::optional<QV3DViewAPI::AcGePoint3d> ExpectedOrigin() override
-    {
+    std::optional<QV3DViewAPI::AcGePoint3d> ExpectedOrigin() override {
         if (!host.scene.originAvailable) return std::nullopt;
         return host.scene.origin;
     }
