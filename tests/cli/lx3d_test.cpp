@@ -219,4 +219,26 @@ TEST(Lx3d, ProjectPathsGoThroughTheDriveMap)
     EXPECT_NE(unmapped.err.find(q + "/x.proj: not under any drive"), std::string::npos) << unmapped.err;
 }
 
+// Native names are UTF-8; the files hold them in code page 936, as the plug-in writes them.
+TEST(Lx3d, ChineseNamesAreWrittenInCodePage936)
+{
+    ScratchFolder folder;
+    folder.folder("倾斜/数据");
+    const std::string set = folder.native("倾斜/数据");
+    ASSERT_EQ(Lx3d(folder, {"locate", set, "--photo1", "1,2,3", "--model1", "4,5,6"}).status, 0);
+    const ProgramRun show = Lx3d(folder, {"show", set});
+    EXPECT_NE(show.out.find("source:       init.ini (" + set + "/init.ini)"), std::string::npos) << show.out;
+
+    const ProgramRun project =
+        Lx3d(folder, {"project", folder.native("倾斜/项目.proj"), "--index", folder.native("倾斜/模型/a.z3dx"),
+                      "--oblique", set});
+    ASSERT_EQ(project.status, 0) << project.err;
+    EXPECT_EQ(folder.read("倾斜/项目.proj"), "\xC4\xA3\xD0\xCD\\a.z3dx,1\r\nLOD=\r\nOSGBLOD=\xCA\xFD\xBE\xDD\r\n");
+
+    const ProgramRun emoji = Lx3d(folder, {"project", folder.native("p.proj"), "--index", folder.native("😀.z3dx")});
+    EXPECT_EQ(emoji.status, 1);
+    EXPECT_NE(emoji.err.find("code page 936"), std::string::npos) << emoji.err;
+    EXPECT_FALSE(folder.exists("p.proj"));
+}
+
 }  // namespace
