@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include <lx3d/cp936.h>
@@ -104,6 +105,10 @@ int RunShow(const ShowCommand& command, std::ostream& out, std::ostream& err)
         return kExitFileError;
     if (!PathExists(dataPath))
         return Report({dataPath, "no such folder"}, err);
+    // A file would be taken for a data set whose parent metadata.xml is the file itself.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(WithoutTrailingSlash(command.folder), ignored))
+        return Report({dataPath, "not a folder"}, err);
 
     ShowReport report;
     report.folder = command.folder;

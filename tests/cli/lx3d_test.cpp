@@ -172,6 +172,7 @@ TEST(Lx3d, ShowsAnUnpositionedAndAMetadataPositionedDataSet)
 TEST(Lx3d, FilesThatCannotBeUsedExitOneWithPathAndReason)
 {
     ScratchFolder folder;
+    folder.write("file.xml", "<SRSOrigin>1,2,3</SRSOrigin>");
     const std::string gone = folder.native("gone");
     const struct {
         std::vector<std::string> arguments;
@@ -179,6 +180,7 @@ TEST(Lx3d, FilesThatCannotBeUsedExitOneWithPathAndReason)
     } cases[] = {
         {{"locate", gone, "--photo1", "1,2,3", "--model1", "1,2,3"}, gone + "/init.ini: folder not found"},
         {{"show", gone}, gone + ": no such folder"},
+        {{"show", folder.native("file.xml")}, folder.native("file.xml") + ": not a folder"},
         {{"project", gone + "/p.proj"}, gone + "/p.proj: "},
     };
     for (const auto& c : cases) {
