@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -38,6 +39,35 @@ public:
     {
         setAutoDefault(false);
         connect(this, &QPushButton::clicked, this, [this] { NotifyParent(this, BN_CLICKED); });
+    }
+};
+
+// A group box drawn as the platform draws it: an etched frame whose top edge runs through the
+// middle of the title.
+class GroupBox : public QGroupBox {
+public:
+    explicit GroupBox(QWidget* parent) : QGroupBox(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QFontMetrics fm(font());
+        QRect frame = rect().adjusted(0, fm.height() / 2, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(frame);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+        if (title().isEmpty()) return;
+        int left = fm.averageCharWidth();
+        QRect text(left, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
     }
 };
 
@@ -192,15 +222,19 @@ QMap<QString, WindowFactory>& Classes()
 
 bool Is(const char* a, const char* b) { return lx3d::AsciiEqualsNoCase(a, b); }
 
+// A flat button of the platform keeps a thin single-line border; Qt's flat buttons have none.
+void SetFlatLook(QPushButton* b)
+{
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid palette(mid); background: palette(button); padding: 0px; }"
+        "QPushButton:pressed { background: palette(mid); }"
+        "QPushButton:disabled { color: palette(mid); }"));
+}
+
 QWidget* CreateButton(QWidget* parent, DWORD style)
 {
     switch (style & BS_TYPEMASK) {
-    case BS_GROUPBOX: {
-        auto* g = new QGroupBox(parent);
-        g->setAttribute(Qt::WA_TransparentForMouseEvents);
-        g->setFocusPolicy(Qt::NoFocus);
-        return g;
-    }
+    case BS_GROUPBOX: return new GroupBox(parent);
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
@@ -213,7 +247,7 @@ QWidget* CreateButton(QWidget* parent, DWORD style)
     case BS_AUTORADIOBUTTON: return new RadioButton(parent);
     default: {
         auto* b = new PushButton(parent);
-        b->setFlat((style & BS_FLAT) != 0);
+        if (style & BS_FLAT) SetFlatLook(b);
         return b;
     }
     }
@@ -470,7 +504,8 @@ void CButton::SetButtonStyle(UINT nStyle, BOOL)
     DWORD style = (w->property("lx3dStyle").toUInt() & ~0xFFFFu) | (nStyle & 0xFFFF);
     w->setProperty("lx3dStyle", static_cast<uint>(style));
     if (auto* b = qobject_cast<QPushButton*>(w)) {
-        b->setFlat((style & BS_FLAT) != 0);
+        b->setStyleSheet(QString());
+        if (style & BS_FLAT) SetFlatLook(b);
         b->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     }
 }
