@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 namespace lx3d {
@@ -41,8 +42,8 @@ std::size_t DecimalLength(std::string_view text)
     return i;
 }
 
-/** Value of a text that DecimalLength accepted whole; 0 when out of range. */
-double ConvertDecimal(std::string_view number)
+/** Value of a text that DecimalLength accepted whole; nothing when out of the range of double. */
+std::optional<double> ConvertDecimal(std::string_view number)
 {
     if (!number.empty() && number.front() == '+')
         number.remove_prefix(1);  // from_chars takes no plus sign
@@ -50,7 +51,7 @@ double ConvertDecimal(std::string_view number)
     const auto [end, error] =
         std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
     if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
-        return 0.0;
+        return std::nullopt;
     return value;
 }
 
@@ -63,7 +64,7 @@ double ParseDecimalPrefix(std::string_view text)
         ++start;
     text.remove_prefix(start);
     const std::size_t length = DecimalLength(text);
-    return length == 0 ? 0.0 : ConvertDecimal(text.substr(0, length));
+    return length == 0 ? 0.0 : ConvertDecimal(text.substr(0, length)).value_or(0.0);
 }
 
 bool ParseDecimal(std::string_view text, double& value)
@@ -71,13 +72,10 @@ bool ParseDecimal(std::string_view text, double& value)
     const std::size_t length = DecimalLength(text);
     if (length == 0 || length != text.size())
         return false;
-    double parsed = 0.0;
-    std::string_view digits = text.front() == '+' ? text.substr(1) : text;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), parsed, std::chars_format::general);
-    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(parsed))
+    const std::optional<double> parsed = ConvertDecimal(text);
+    if (!parsed)
         return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 
