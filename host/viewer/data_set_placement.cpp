@@ -28,7 +28,7 @@ std::string placeDataSet(const std::string& nativeDataFolder, Layer& layer) {
   if (!placement.load.registered)
     return "no init.ini or metadata.xml origin for " + nativeDataFolder + ": left unplaced";
   layer.worldFixed = false;
-  layer.dataToModel = toOsg(lx3d::PhotoToWorldMatrix(placement.registration, true, AcGeVector3d()));
+  layer.dataToModel = toOsg(placement.photoToWorldMatrix(AcGeVector3d()));
   const std::string file = lx3d::Cp936ToUtf8(placement.load.file).value_or(placement.load.file);
   return "placed by " + file;
 }

@@ -10,6 +10,7 @@
 #include <osgUtil/LineSegmentIntersector>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -112,6 +113,7 @@ osg::Matrixd OsgView::windowMatrix() const {
 
 void OsgView::paintGL() {
   if (!viewer_) return;
+  const auto start = std::chrono::steady_clock::now();
   // The widget's framebuffer object is recreated on resize: hand its id over every frame.
   window_->setDefaultFboId(defaultFramebufferObject());
   viewer_->advance();
@@ -122,6 +124,7 @@ void OsgView::paintGL() {
                     devicePixelRatioF());
   viewer_->renderingTraversals();
   ++frames_;
+  lastPaintMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void OsgView::renderFrame() {

@@ -61,6 +61,8 @@ class OsgView : public QOpenGLWidget {
   void renderFrame();
   /** Frames rendered so far. */
   long frames() const { return frames_; }
+  /** Milliseconds the last paintGL took (OSG traversals, without Qt's composition). */
+  double lastPaintMs() const { return lastPaintMs_; }
   /** Drops the pick cache of finest tiles (after a layer was removed). */
   void forgetPickCache();
 
@@ -101,6 +103,7 @@ class OsgView : public QOpenGLWidget {
   bool pressed_ = false;
   bool wasPaging_ = false;
   long frames_ = 0;
+  double lastPaintMs_ = 0.0;
 };
 
 }  // namespace qvz3d::viewer

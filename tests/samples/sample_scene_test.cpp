@@ -1,6 +1,8 @@
 // The generated sample must load with osgDB and agree with the truth it writes beside itself.
 #include "samples/sample_scene.h"
 
+#include "locate/registration.h"
+
 #include <gtest/gtest.h>
 #include <osg/Group>
 #include <osg/PagedLOD>
@@ -119,6 +121,32 @@ TEST(SampleSceneWrite, FailsWithAReasonWhenTheFolderCannotBeMade) {
   EXPECT_FALSE(writeSampleScene(describeSampleScene(), (blocker / "scene").string(), error));
   EXPECT_NE(error.find(blocker.string()), std::string::npos) << error;
   fs::remove(blocker);
+}
+
+}  // namespace
+
+namespace {
+
+// The positioning tool's own registration, fed with the two pairs, must bring back the
+// transform the sample was misplaced by.
+TEST(SampleSceneRegistration, TwoPairsBringTheTileSetBackOntoTheCity) {
+  const SampleScene scene = describeSampleScene();
+  auto ac = [](const osg::Vec3d& v) { return AcGePoint3d(v.x(), v.y(), v.z()); };
+  const auto& pairs = scene.registrationPairs;
+  ASSERT_EQ(pairs.size(), 2u);
+  const lx3d::RegistrationTransform registration = lx3d::ComputeTwoPointRegistration(
+      ac(pairs[0].photo), ac(pairs[1].photo), ac(pairs[0].model), ac(pairs[1].model));
+  EXPECT_NEAR(registration.scale, scene.photoToModel.scale, 1e-12);
+  EXPECT_NEAR(registration.tiltAngle, 0.0, 1e-7);
+  const osg::Vec3d& o = scene.projectedOrigin;
+  const AcGeVector3d origin(o.x(), o.y(), o.z());
+  for (const CheckPoint& p : scene.checkPoints) {
+    SCOPED_TRACE(p.name);
+    const AcGePoint3d world = lx3d::PhotoToWorld(registration, true, origin, ac(p.photo));
+    EXPECT_NEAR(world.x, p.model.x() + o.x(), 1e-6);
+    EXPECT_NEAR(world.y, p.model.y() + o.y(), 1e-6);
+    EXPECT_NEAR(world.z, p.model.z() + o.z(), 1e-6);
+  }
 }
 
 }  // namespace
