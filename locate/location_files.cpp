@@ -45,7 +45,8 @@ void ReadPoint(const std::string& iniPath, const char* key, AcGePoint3d& point)
     point.set(ParseDecimalPrefix(parts[0]), ParseDecimalPrefix(parts[1]), ParseDecimalPrefix(parts[2]));
 }
 
-/** Profile writes of one file, remembering the first failure. */
+/** Profile writes of one file; after the first failure the rest are skipped, since the record
+ *  can no longer be stored whole and the failure is what the caller must hear about. */
 class ProfileWriter {
 public:
     explicit ProfileWriter(std::string file) : file_(std::move(file)) {}
@@ -53,11 +54,21 @@ public:
     /** Writes a value, then asks the platform to flush its profile cache. */
     void value(const char* key, const std::string& text)
     {
+        if (failed_)
+            return;
         check(WritePrivateProfileStringA(kSection, key, text.c_str(), file_.c_str()));
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
     }
-    void removeKey(const char* key) { check(WritePrivateProfileStringA(kSection, key, nullptr, file_.c_str())); }
-    void removeSection() { check(WritePrivateProfileStringA(kSection, nullptr, nullptr, file_.c_str())); }
+    void removeKey(const char* key)
+    {
+        if (!failed_)
+            check(WritePrivateProfileStringA(kSection, key, nullptr, file_.c_str()));
+    }
+    void removeSection()
+    {
+        if (!failed_)
+            check(WritePrivateProfileStringA(kSection, nullptr, nullptr, file_.c_str()));
+    }
 
     bool ok() const { return !failed_; }
     FileFailure failure() const { return {file_, Win32ErrorText(error_)}; }
