@@ -38,8 +38,6 @@ TEST_P(ProfileRead, AnswersAsWindows)
 {
     const ReadCase &c = GetParam();
     const std::string file = FixturePath("read_cases.ini");
-    const std::optional<std::string> before = ReadBytes(std::string(LX3D_SOURCE_DIR) + "/tests/data/win32/read_cases.ini");
-    ASSERT_TRUE(before);
 
     std::string buf(512, '\xCC');
     DWORD ret = GetPrivateProfileStringA(c.section, c.key, c.def, buf.data(), c.size, file.c_str());
