@@ -107,7 +107,7 @@ void BM_GridRebuild(benchmark::State& state)
     state.SetComplexityN(state.range(0));
     state.counters["rows"] = 22.0 * count;
 }
-BENCHMARK(BM_GridRebuild)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_GridRebuild)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 void BM_GridClear(benchmark::State& state)
@@ -126,7 +126,7 @@ void BM_GridClear(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GridClear)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_GridClear)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 void BM_ReportRefill(benchmark::State& state)
@@ -153,7 +153,7 @@ void BM_ReportRefill(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReportRefill)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ReportRefill)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 }  // namespace

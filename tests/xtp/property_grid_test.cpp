@@ -280,7 +280,8 @@ TEST_F(GridTest, OnlyRowsThatAreNotReadOnlyAreEditedInPlace)
     ASSERT_NE(View()->editor(), nullptr);
     EXPECT_EQ(View()->editor()->text(), QString("D:\\set1"));
     View()->editor()->selectAll();
-    QTest::keyClicks(View()->editor(), QString::fromUtf8("E:\\新路径"));
+    QTest::keyClicks(View()->editor(), "E:\\");
+    View()->editor()->insert(QString::fromUtf8("新路径"));  // as an input method commits it
     QTest::keyClick(View()->editor(), Qt::Key_Return);
     ASSERT_EQ(parent.notices.size(), 1u);
     EXPECT_EQ(parent.notices[0].wParam, static_cast<WPARAM>(XTP_PGN_ITEMVALUE_CHANGED));

@@ -89,8 +89,7 @@ CXTPPropertyGridItem::CXTPPropertyGridItem(LPCTSTR lpszCaption, LPCTSTR strValue
     : m_strCaption(lpszCaption ? lpszCaption : ""),
       m_strValue(strValue ? strValue : ""),
       m_pBindString(pBindString),
-      m_pChilds(std::make_unique<CXTPPropertyGridItems>()),
-      m_pButtons(std::make_unique<CXTPPropertyGridInplaceButtons>(this))
+      m_buttons(this)
 {
     if (m_pBindString && !strValue)
         m_strValue = *m_pBindString;
@@ -98,7 +97,7 @@ CXTPPropertyGridItem::CXTPPropertyGridItem(LPCTSTR lpszCaption, LPCTSTR strValue
 
 CXTPPropertyGridItem::~CXTPPropertyGridItem()
 {
-    m_pChilds->RemoveAll();
+    m_childs.RemoveAll();
     if (m_pCore)
         m_pCore->rowDestroyed(this);
 }
@@ -108,7 +107,7 @@ CXTPPropertyGridItem* CXTPPropertyGridItem::AddChildItem(CXTPPropertyGridItem* p
     if (!pItem)
         return nullptr;
     pItem->m_pParent = this;
-    m_pChilds->Append(pItem);
+    m_childs.Append(pItem);
     if (m_pCore) {
         pItem->AttachTo(m_pCore);
         if (m_bExpanded)
@@ -120,7 +119,7 @@ CXTPPropertyGridItem* CXTPPropertyGridItem::AddChildItem(CXTPPropertyGridItem* p
 void CXTPPropertyGridItem::AttachTo(GridCore* core)
 {
     m_pCore = core;
-    for (CXTPPropertyGridItem* child : m_pChilds->m_items)
+    for (CXTPPropertyGridItem* child : m_childs.m_items)
         child->AttachTo(core);
 }
 

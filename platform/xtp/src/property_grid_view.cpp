@@ -195,6 +195,11 @@ QRect PropertyGridView::valueRect(const CXTPPropertyGridItem* item)
 
 void PropertyGridView::ensureVisible(int row)
 {
+    // Before the grid is shown its height means nothing: scroll once it is laid out.
+    if (!viewport()->isVisible()) {
+        scrollPending_ = true;
+        return;
+    }
     QScrollBar* bar = verticalScrollBar();
     const int perPage = std::max(1, viewport()->height() / rowHeight_);
     if (row < bar->value())
@@ -208,6 +213,21 @@ void PropertyGridView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     dirty_ = true;
     layoutRows();
+    if (scrollPending_ && viewport()->isVisible()) {
+        scrollPending_ = false;
+        if (const int row = core_->selected() ? indexOf(core_->selected()) : -1; row >= 0)
+            ensureVisible(row);
+    }
+}
+
+void PropertyGridView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (scrollPending_) {
+        scrollPending_ = false;
+        if (const int row = core_->selected() ? indexOf(core_->selected()) : -1; row >= 0)
+            ensureVisible(row);
+    }
 }
 
 void PropertyGridView::scrollContentsBy(int, int)

@@ -45,6 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -76,6 +77,7 @@ private:
     QPointer<QLineEdit> editor_;
     CXTPPropertyGridItem* editItem_ = nullptr;
     bool draggingDivider_ = false;
+    bool scrollPending_ = false;
 };
 
 /** A grid view with its help area (caption and value of the selected row) below it. */

@@ -93,23 +93,34 @@ void ReportModel::cellsChanged(int row)
 
 // ---- CheckDelegate ----
 
-QRect CheckDelegate::checkRect(const QStyleOptionViewItem& option, const QModelIndex& index,
-                               const QWidget* widget)
+void CheckDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (CXTPReportRecordItem* item = model_->itemAt(index)) {
+        const int flags = item->GetAlignment();
+        if (flags & xtpColumnIconCenter)
+            option->displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        else if (flags & xtpColumnIconRight)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+}
+
+QRect CheckDelegate::checkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     QStyleOptionButton box;
-    box.rect = option.rect;
-    const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget);
-    const QSize size = indicator.size();
-    QRect rect(QPoint(0, 0), size);
-    const int y = option.rect.top() + (option.rect.height() - size.height()) / 2;
-    int x = option.rect.left() + 3;
-    if (option.displayAlignment & Qt::AlignHCenter)
-        x = option.rect.left() + (option.rect.width() - size.width()) / 2;
-    else if (option.displayAlignment & Qt::AlignRight)
-        x = option.rect.right() - size.width() - 3;
-    rect.moveTo(x, y);
-    return rect;
+    box.rect = opt.rect;
+    const QSize size = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget).size();
+    const int y = opt.rect.top() + (opt.rect.height() - size.height()) / 2;
+    int x = opt.rect.left() + 3;
+    if (opt.displayAlignment & Qt::AlignHCenter)
+        x = opt.rect.left() + (opt.rect.width() - size.width()) / 2;
+    else if (opt.displayAlignment & Qt::AlignRight)
+        x = opt.rect.right() - size.width() - 3;
+    return QRect(QPoint(x, y), size);
 }
 
 void CheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -122,12 +133,11 @@ void CheckDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    // Background and selection only; the check box goes where the item's alignment says.
+    // Background and selection only; the box goes where the item's alignment says.
     opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     QStyleOptionViewItem check = option;
-    check.displayAlignment = option.displayAlignment;
-    check.rect = checkRect(option, index, widget);
+    check.rect = checkRect(option, index);
     check.state = check.state & ~QStyle::State_HasFocus;
     check.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
@@ -139,56 +149,31 @@ bool CheckDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const QVariant state = index.data(Qt::CheckStateRole);
     if (!state.isValid() || !(index.flags() & Qt::ItemIsUserCheckable))
         return false;
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton ||
-            !checkRect(option, index, option.widget).contains(mouse->position().toPoint()))
-            return false;
-    } else if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        // Swallow the press on the box so that a double click does not toggle twice.
-        return event->type() == QEvent::MouseButtonDblClick &&
-               checkRect(option, index, option.widget).contains(mouse->position().toPoint());
-    } else {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
-    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton ||
+        !checkRect(option, index).contains(mouse->position().toPoint()))
+        return false;
+    // Each release toggles, so a double click is two toggles; its second press does nothing
+    // (nor may it start anything else on the box).
+    if (type == QEvent::MouseButtonDblClick)
+        return true;
     const int next = state.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
     return model->setData(index, next, Qt::CheckStateRole);
 }
 
 // ---- ReportView ----
 
-namespace {
-
-/** Qt alignment of an item from the pack's alignment flags. */
-class AlignedDelegate : public CheckDelegate {
-public:
-    AlignedDelegate(ReportModel* model, QObject* parent) : CheckDelegate(parent), model_(model) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        CheckDelegate::initStyleOption(option, index);
-        if (CXTPReportRecordItem* item = model_->itemAt(index)) {
-            const int flags = item->GetAlignment();
-            if (flags & xtpColumnIconCenter)
-                option->displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-            else if (flags & xtpColumnIconRight)
-                option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        }
-    }
-
-private:
-    ReportModel* model_;
-};
-
-}  // namespace
-
 ReportView::ReportView(ReportCore* core, QWidget* parent)
-    : QTreeView(parent), core_(core), model_(new ReportModel(core, this))
+    : QTreeView(parent),
+      core_(core),
+      model_(new ReportModel(core, this)),
+      delegate_(new CheckDelegate(model_, this))
 {
     setModel(model_);
-    setItemDelegate(new AlignedDelegate(model_, this));
+    setItemDelegate(delegate_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -218,10 +203,7 @@ QRect ReportView::checkBoxRect(int row, int column)
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(index);
-    if (CXTPReportRecordItem* item = model_->itemAt(index))
-        if (item->GetAlignment() & xtpColumnIconCenter)
-            option.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    return CheckDelegate::checkRect(option, index, this);
+    return delegate_->checkRect(option, index);
 }
 
 void ReportView::rowsAboutToReset()

@@ -31,17 +31,23 @@ private:
     ReportCore* core_;
 };
 
-/** Paints a check box at the item's alignment and toggles it on a click inside it. */
+/** Paints an item's check box where its alignment says (centred for xtpColumnIconCenter) and
+ *  toggles it on a click inside the box. */
 class CheckDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CheckDelegate(ReportModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
-    /** Where the check box of index is drawn inside option.rect. */
-    static QRect checkRect(const QStyleOptionViewItem& option, const QModelIndex& index,
-                           const QWidget* widget);
+    /** Where the check box of index is drawn, for a cell at option.rect. */
+    QRect checkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    ReportModel* model_;
 };
 
 class ReportView : public QTreeView, public ReportObserver {
@@ -71,6 +77,7 @@ private:
 
     ReportCore* core_;
     ReportModel* model_;
+    CheckDelegate* delegate_;
     bool syncing_ = false;
 };
 

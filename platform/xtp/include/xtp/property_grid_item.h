@@ -4,7 +4,6 @@
 // buttons) when the grid is cleared. Rows live outside any widget: the grid's view reads them.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include <xtp/xtp_defs.h>
@@ -104,9 +103,9 @@ public:
     /** Adds pItem as the last child and takes ownership; returns pItem. */
     CXTPPropertyGridItem* AddChildItem(CXTPPropertyGridItem* pItem);
     /** The child rows in order (never NULL). */
-    CXTPPropertyGridItems* GetChilds() const { return m_pChilds.get(); }
+    CXTPPropertyGridItems* GetChilds() const { return &m_childs; }
     /** True when the row has at least one child. */
-    BOOL HasChilds() const { return m_pChilds->GetCount() > 0; }
+    BOOL HasChilds() const { return m_childs.GetCount() > 0; }
     /** Row this one was added to; NULL for a category (a top-level row). */
     CXTPPropertyGridItem* GetParentItem() const { return m_pParent; }
 
@@ -141,7 +140,7 @@ public:
     /** Nesting depth: 0 for a category, 1 for its rows, ... */
     int GetIndent() const;
     /** The row's in-place buttons (never NULL). */
-    CXTPPropertyGridInplaceButtons* GetInplaceButtons() const { return m_pButtons.get(); }
+    CXTPPropertyGridInplaceButtons* GetInplaceButtons() const { return &m_buttons; }
 
     /** Called when the user has typed a new value: stores it and tells the grid's owner
      *  (XTP_PGN_ITEMVALUE_CHANGED). */
@@ -161,8 +160,9 @@ private:
     CString* m_pBindString;
     CXTPPropertyGridItem* m_pParent = nullptr;
     lx3d::xtp::GridCore* m_pCore = nullptr;
-    std::unique_ptr<CXTPPropertyGridItems> m_pChilds;
-    std::unique_ptr<CXTPPropertyGridInplaceButtons> m_pButtons;
+    // Part of the row (not separate allocations): grids hold tens of thousands of rows.
+    mutable CXTPPropertyGridItems m_childs;
+    mutable CXTPPropertyGridInplaceButtons m_buttons;
     UINT m_nID = 0;
     bool m_bReadOnly = false;
     bool m_bExpanded = false;
