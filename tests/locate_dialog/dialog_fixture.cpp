@@ -1,11 +1,13 @@
 #include "dialog_fixture.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 #include "lx3d/mfc/win_ui.h"
 #include "lx3d/paths.h"
 #include "lx3d/test_hooks.h"
+#include "lx3d/atomic_file.h"
 
 namespace locdlg {
 
@@ -57,7 +60,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::string Run(const std::string& command, int* status)
+std::string RunCommand(const std::string& command, int* status)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -217,11 +220,19 @@ bool LocationDialogTest::WaitUntil(const std::function<bool()>& done)
     return done();
 }
 
+void LocationDialogTest::SaveScreenshotIfAsked(const std::string& name) const
+{
+    const char* folder = std::getenv("LX3D_SCREENSHOT_DIR");
+    if (folder == nullptr || dialog_ == nullptr) return;
+    lx3d::testhost::HostApplication::ProcessEvents();
+    dialog_->grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
 std::vector<std::string> LocationDialogTest::Messages() const
 {
     std::vector<std::string> texts;
     for (const lx3d::ui::PromptRecord& record : prompts_.Records()) {
-        if (record.request.kind == lx3d::ui::PromptKind::MessageBox)
+        if (record.request.kind == lx3d::ui::PromptKind::Message)
             texts.push_back(record.request.text);
     }
     return texts;

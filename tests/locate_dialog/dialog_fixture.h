@@ -29,9 +29,16 @@ std::string WinPath(const fs::path& native);
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, const std::string& bytes);
 /** Runs a program and returns its standard output; exit code in *status. */
-std::string Run(const std::string& command, int* status = nullptr);
+std::string RunCommand(const std::string& command, int* status = nullptr);
 /** Path of the lx3d command of this build tree. */
 std::string Lx3dCommand();
+
+/** Test name of a case that has a name member. */
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param)
+{
+    return param.param.name;
+}
 
 /** Template control ids of the positioning dialog. */
 enum Control : int {
@@ -79,6 +86,9 @@ protected:
 
     /** Pumps events until done() or about two seconds passed; done()'s last answer. */
     bool WaitUntil(const std::function<bool()>& done);
+    /** Saves the dialog as name.png into the folder LX3D_SCREENSHOT_DIR names, if it is set
+     *  (for looking at the dialog under a real X server). */
+    void SaveScreenshotIfAsked(const std::string& name) const;
     /** Texts (UTF-8) of the recorded message boxes. */
     std::vector<std::string> Messages() const;
 

@@ -5,6 +5,7 @@
 
 #include "dialog_fixture.h"
 #include "lx3d/atomic_file.h"
+#include "lx3d/test_hooks.h"
 
 namespace locdlg {
 namespace {
@@ -60,6 +61,7 @@ TEST_P(RefusedEditTest, TellsTheSideKeepsWhatPassedAndWritesNothing)
     OpenPositioned();
     SetPointTexts(kTypedTexts);
     SetText(c.edit, c.text);
+    prompts_.Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK));
     Click(kApplyButton);
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(prompts_.Records().back().request.buttons(), static_cast<UINT>(MB_OK));
@@ -165,6 +167,7 @@ TEST_P(SaveFailureTest, TellsWhyKeepsTheTypedPointsAndDoesNotReload)
         lx3d::InjectWriteFaultForTesting(ENOSPC);
     SetPointTexts(kTypedTexts);
     host_->ClearCalls();
+    prompts_.Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK));
     Click(kApplyButton);
     lx3d::ClearWriteFaultForTesting();
 
@@ -179,9 +182,9 @@ TEST_P(SaveFailureTest, TellsWhyKeepsTheTypedPointsAndDoesNotReload)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
-                         ::testing::Values(SaveFault{"ReadOnlyFile", true, "denied"},
-                                           SaveFault{"DiskFull", false, "space"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(SaveFault{"ReadOnlyFile", true, "access denied"},
+                                           SaveFault{"DiskFull", false, "disk full"}),
+                         CaseName<SaveFault>);
 
 struct LoadCase {
     const char* name;
@@ -230,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"OwnMetadata", nullptr, nullptr, kOrigin, 1,
                  {"0", "0", "0", "100", "0", "0", "512.5", "300.25", "12", "612.5", "300.25", "12"},
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName<LoadCase>);
 
 TEST_F(LocationDialogCasesTest, HostRefusingToRemoveTheOldLayerStopsTheLoad)
 {
     OpenPositioned();
     host_->scene.removeLayerRefusal = "layer is busy";
     prompts_.Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Path(WinPath(dataSet_)))
-        .Then(lx3d::ui::PromptKind::MessageBox, lx3d::ui::PromptAnswer::Button(IDOK))
+        .Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK))
         .Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Cancel());
     host_->ClearCalls();
     Click(kBrowseButton);
@@ -305,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"FirstModelLayerOfTypeFour", false, false, 4, "zoom"},
                       ZoomCase{"FirstModelLayerOfTypeOne", false, false, 1, "zoom"},
                       ZoomCase{"NoModelLayerNorBox", false, false, 0, "nothing"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName<ZoomCase>);
 
 TEST_F(LocationDialogCasesTest, ZoomToPhotoReturnsToTheViewTakenWhenTheLayerWasAdded)
 {

@@ -33,13 +33,6 @@ std::string Descriptor(const fs::path& folder)
     return "TYPE:OSGBLOD;URL:" + WinPath(folder) + ";LAYER:" + Ansi("倾斜摄影定位") + ";Visible:1";
 }
 
-std::string Label(const AcGePoint3d& p)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, "X:%.3f Y:%.3f Z:%.3f", p.x, p.y, p.z);
-    return text;
-}
-
 class LocationRoadsTest : public LocationDialogTest {
 protected:
     /** One click in the 3D view that hits world. */
@@ -85,10 +78,11 @@ TEST_F(LocationRoadsTest, HostCommandShowsTheDataSetOfTheHostSettingsAsLx3dShowP
     EXPECT_EQ(PointTexts(), (std::vector<std::string>{"0", "0", "0", "10", "0", "0", "500", "300",
                                                       "10", "500", "320", "10"}));
     EXPECT_TRUE(Messages().empty());
+    SaveScreenshotIfAsked("positioned");
 
     // The points lx3d places at two world positions are what picks there give back.
     int status = -1;
-    const std::string json = Run(Lx3dCommand() + " show " + tiles.string() +
+    const std::string json = RunCommand(Lx3dCommand() + " show " + tiles.string() +
                                      " --json --origin 1000,2000,0 --map 3,4,5 --map 7,-1,2",
                                  &status);
     ASSERT_EQ(status, 0) << json;
@@ -183,7 +177,7 @@ TEST_F(LocationRoadsTest, TwoPointPicksOfBothSidesThenApplyWriteWhatLx3dLocateWr
     WriteBytes(twin / "init.ini", original);
     auto arg = [&](int first) { return picked[first] + "," + picked[first + 1] + "," + picked[first + 2]; };
     int status = -1;
-    const std::string out = Run(Lx3dCommand() + " locate " + twin.string() + " --photo1 " + arg(0) +
+    const std::string out = RunCommand(Lx3dCommand() + " locate " + twin.string() + " --photo1 " + arg(0) +
                                     " --model1 " + arg(6) + " --photo2 " + arg(3) + " --model2 " + arg(9),
                                 &status);
     ASSERT_EQ(status, 0) << out;
@@ -215,6 +209,7 @@ TEST_F(LocationRoadsTest, DataSetWithoutPositioningIsToldFromTheWorkerAndApplyPo
     EXPECT_EQ(MethodIndex(), 1);
     EXPECT_EQ(PointTexts(), (std::vector<std::string>{"0", "0", "0", "100", "0", "0", "0", "0", "0",
                                                       "100", "0", "0"}));
+    SaveScreenshotIfAsked("unpositioned-single-point");
 
     // While the message is open the dialog and the view go on; picks are not registered yet.
     lx3d::SetTickCountForTesting(5000);
@@ -232,6 +227,7 @@ TEST_F(LocationRoadsTest, DataSetWithoutPositioningIsToldFromTheWorkerAndApplyPo
     EXPECT_EQ(PointTexts(), (std::vector<std::string>{"150", "0", "0", "170", "5", "0", "30", "10",
                                                       "0", "40", "10", "0"}));
     EXPECT_EQ(lx3d::ui::OpenMessageBoxCount(), 1u);
+    SaveScreenshotIfAsked("picked-two-point");
     prompts_.CloseOpen();
     EXPECT_TRUE(WaitUntil([] { return lx3d::ui::OpenMessageBoxCount() == 0; }));
 
@@ -259,7 +255,7 @@ TEST_F(LocationRoadsTest, RefusedLayerTellsTheHostsReasonAndBringsThePickerBack)
     const fs::path broken = MakeDataSet("broken");
     host_->scene.addLayerRefusal = "tile set unreadable";
     prompts_.Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Path(WinPath(broken)))
-        .Then(lx3d::ui::PromptKind::MessageBox, lx3d::ui::PromptAnswer::Button(IDOK))
+        .Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK))
         .Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Cancel());
 
     Click(kBrowseButton);
