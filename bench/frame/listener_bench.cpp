@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QWidget>
 
 #include <cstdlib>
 #include <memory>
+
+#include <afxwin.h>
 
 #include "lx3d/mfc/qt_bridge.h"
 #include "lx3d/test_hooks.h"
@@ -22,6 +25,7 @@ using lx3d::testhost::PluginModule;
 using lx3d::testhost::TestHost;
 
 constexpr int kPickPhotoPoint1Button = 3030;
+constexpr int kMethodCombo = 3040;
 
 // The host with the plug-in loaded and its positioning dialog open.
 struct Session {
@@ -43,7 +47,20 @@ struct Session {
         host->SendCommand("LoadDozoDavizad");
         HostApplication::ProcessEvents();
         dialog = lx3d::mfc::ForemostDialog();
-        if (dialog == nullptr) message = "the positioning dialog did not open";
+        if (dialog == nullptr) {
+            message = "the positioning dialog did not open";
+            return;
+        }
+        // The two-point method: the first click starts a rubber line.
+        QWidget* method = lx3d::mfc::FindControl(dialog, kMethodCombo);
+        if (auto* combo = qobject_cast<QComboBox*>(method)) {
+            combo->setCurrentIndex(0);
+            CWnd::FromHandle(lx3d::mfc::HandleOf(dialog))
+                ->SendMessage(WM_COMMAND, MAKEWPARAM(kMethodCombo, CBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(lx3d::mfc::HandleOf(method)));
+        } else {
+            message = "no method combo box";
+        }
         host->recording = false;
     }
     ~Session() {
