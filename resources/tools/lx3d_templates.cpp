@@ -5,6 +5,7 @@
 //   lx3d-templates 3008 --png a.png
 //   lx3d-templates --list         the templates and icons of the module
 //   lx3d-templates --icons --png icons.png
+//   lx3d-templates --message TEXT --png box.png   the product's message box ("提示", information)
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include "lx3d/cp936.h"
 #include "lx3d/mfc/qt_bridge.h"
+#include "lx3d/ui/prompts.h"
 #include "module_resources.h"
 #include "resource.h"
 
@@ -138,6 +140,31 @@ int ShowIcons(const char* png)
     return QApplication::exec();
 }
 
+int ShowMessage(const char* text, const char* png)
+{
+    lx3d::ui::PromptRequest r;
+    r.text = text;
+    r.caption = "提示";
+    r.options = MB_OK | MB_ICONINFORMATION;
+    bool closed = false;
+    lx3d::ui::OpenMessageBox(r, [&](const lx3d::ui::PromptAnswer&) { closed = true; });
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    QWidget* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property("lx3dPrompt").toBool()) box = w;
+    if (!box) {
+        std::fprintf(stderr, "lx3d-templates: the message box did not show\n");
+        return 1;
+    }
+    if (png) {
+        bool ok = Save(box, png);
+        lx3d::ui::CloseOpenMessageBoxes();
+        return ok ? 0 : 1;
+    }
+    while (!closed) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return 0;
+}
+
 void List()
 {
     const lx3d::mfc::ResourceTable& t = lx3d::resources::ModuleResources();
@@ -156,6 +183,7 @@ int main(int argc, char** argv)
     const char* png = nullptr;
     UINT id = 0;
     bool icons = false;
+    const char* message = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
             png = argv[++i];
@@ -164,14 +192,17 @@ int main(int argc, char** argv)
             return 0;
         } else if (!std::strcmp(argv[i], "--icons"))
             icons = true;
+        else if (!std::strcmp(argv[i], "--message") && i + 1 < argc)
+            message = argv[++i];
         else if (std::atoi(argv[i]) > 0)
             id = static_cast<UINT>(std::atoi(argv[i]));
         else {
-            std::fprintf(stderr, "usage: lx3d-templates ID [--png FILE] | --icons [--png FILE] | --list\n");
+            std::fprintf(stderr, "usage: lx3d-templates ID | --icons | --message TEXT [--png FILE], or --list\n");
             return 2;
         }
     }
     if (icons) return ShowIcons(png);
+    if (message) return ShowMessage(message, png);
     if (id == 0) {
         std::fprintf(stderr, "usage: lx3d-templates ID [--png FILE] | --icons [--png FILE] | --list\n");
         return 2;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <afxwin.h>
 
@@ -237,6 +238,26 @@ TEST(ComboAndListTest, FocusSelectionAndEditNotifications)
     dlg.combo.SetCurSel(-1);
     dlg.combo.GetWindowText(text);
     EXPECT_EQ(text, "") << "clearing the selection empties the edit field";
+
+    // Enter in the combo's edit field reaches the default button (OK hides the dialog) and
+    // adds nothing to the list.
+    combo->setFocus();
+    QTest::keyClicks(combo, "typed");
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_EQ(dlg.combo.GetCount(), 1);
+}
+
+TEST(ModalDialogTest, RunsUntilEndDialogAndDestroysItsWindow)
+{
+    CDialog dlg(IDD_OSGLOCATION_DIALOG);
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_APPLY, BN_CLICKED), 0);  // no handler
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
 }  // namespace

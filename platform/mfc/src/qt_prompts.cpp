@@ -60,7 +60,11 @@ QMessageBox* NewBox(const PromptRequest& r, QWidget* owner)
     box->setText(QString::fromUtf8(r.text.c_str()));
     box->setTextFormat(Qt::PlainText);
     std::vector<ButtonSpec> buttons = ButtonsFor(r.buttons());
-    for (const ButtonSpec& b : buttons) box->addButton(b.qt)->setText(QString::fromUtf8(b.text));
+    for (const ButtonSpec& b : buttons) {
+        QPushButton* button = box->addButton(b.qt);
+        button->setText(QString::fromUtf8(b.text));
+        button->setIcon(QIcon());  // the platform's buttons carry text only
+    }
     size_t def = (r.options >> 8) & 0x3;
     if (def < buttons.size()) box->setDefaultButton(buttons[def].qt);
     for (const ButtonSpec& b : buttons)
