@@ -22,8 +22,10 @@ constexpr UINT kReleaseWizardMessage = WM_APP + 0x107;
 
 constexpr DWORD kSaveFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
 
-// Wizards discarded while their own handler ran, waiting for kReleaseWizardMessage.
-std::vector<CLX3DCreatePrjDlg*> wizardsLeaving;
+// Wizards discarded while their own handler ran, waiting for kReleaseWizardMessage. A plain
+// pointer has no destructor of its own, so the list is still there when the module's unload
+// step runs, whatever order the module's static objects go in.
+std::vector<CLX3DCreatePrjDlg*>* wizardsLeaving = nullptr;
 
 void ShowNotice(CWnd& owner, LPCSTR text)
 {
@@ -233,10 +235,12 @@ void CLX3DCreatePrjDlg::OnCancelWizard()
 
 LRESULT CLX3DCreatePrjDlg::OnReleaseWizard(WPARAM, LPARAM)
 {
-    const auto leaving = std::find(wizardsLeaving.begin(), wizardsLeaving.end(), this);
-    if (leaving == wizardsLeaving.end() || handlerDepth > 0)
+    if (wizardsLeaving == nullptr || handlerDepth > 0)
         return 0;
-    wizardsLeaving.erase(leaving);
+    const auto leaving = std::find(wizardsLeaving->begin(), wizardsLeaving->end(), this);
+    if (leaving == wizardsLeaving->end())
+        return 0;
+    wizardsLeaving->erase(leaving);
     delete this;
     return 0;
 }
@@ -256,7 +260,9 @@ void DiscardWizard()
     wizardInstance = nullptr;
     wizard->ReleasePages();
     if (wizard->handlerDepth > 0) {
-        wizardsLeaving.push_back(wizard);
+        if (wizardsLeaving == nullptr)
+            wizardsLeaving = new std::vector<CLX3DCreatePrjDlg*>();
+        wizardsLeaving->push_back(wizard);
         wizard->PostMessage(kReleaseWizardMessage);
         return;
     }
@@ -266,7 +272,10 @@ void DiscardWizard()
 void ReleaseWizardAtUnload()
 {
     DiscardWizard();
-    for (CLX3DCreatePrjDlg* wizard : wizardsLeaving)
+    if (wizardsLeaving == nullptr)
+        return;
+    for (CLX3DCreatePrjDlg* wizard : *wizardsLeaving)
         delete wizard;
-    wizardsLeaving.clear();
+    delete wizardsLeaving;
+    wizardsLeaving = nullptr;
 }

@@ -1,8 +1,11 @@
 // The wizard itself: the name check, the project file, the page list, the opener and the ways
 // the wizard ends.
-#include <QLineEdit>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+
+#include "lx3d/mfc/qt_bridge.h"
 
 #include "wizard_fixture.h"
 
@@ -229,6 +232,27 @@ TEST_F(WizardTest, FailedWriteKeepsTheWizardAndOkCanBePressedAgain)
     EXPECT_EQ(Wizard(), nullptr);
     EXPECT_EQ(ReadBytes(folder / "demo.proj"), "LOD=\r\nNoIndex=(D:\\city\\a.z3dx,1)\r\n");
 }
+
+// The module goes while a wizard lives, shown or discarded and not yet deleted: it must take
+// the wizard's windows with it, or the event loop would call into unmapped code.
+class UnloadTest : public WizardTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnloadTest, UnloadReleasesTheWizard)
+{
+    const bool cancelledFirst = GetParam();
+    Open();
+    AddCityModel("D:\\city\\a.z3dx");
+    if (cancelledFirst)
+        ControlAs<QAbstractButton>(kCancel)->click();  // its release waits for the event loop
+
+    module.Unload();
+    testhost::HostApplication::ProcessEvents();
+    EXPECT_FALSE(testhost::PluginModule::IsResident(testhost::PluginModule::DefaultPath()));
+    EXPECT_EQ(lx3d::mfc::ForemostDialog(), nullptr);
+    EXPECT_EQ(host->CountOf("DrawingGroups.RemoveGroup"), 1) << "the oblique page was released";
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenOrDiscarded, UnloadTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace lx3d::wizardtest
