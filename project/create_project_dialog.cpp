@@ -68,12 +68,7 @@ CLX3DCreatePrjDlg::CLX3DCreatePrjDlg(CWnd* pParent)
 
 CLX3DCreatePrjDlg::~CLX3DCreatePrjDlg()
 {
-    for (auto* page : {static_cast<CDialog*>(terrainPage.get()),
-                       static_cast<CDialog*>(cityModelPage.get()),
-                       static_cast<CDialog*>(obliquePage.get())}) {
-        if (page != nullptr)
-            page->DestroyWindow();
-    }
+    // Releasing a page destroys its window too.
     terrainPage.reset();
     cityModelPage.reset();
     obliquePage.reset();

@@ -56,6 +56,7 @@ void ObliquePagePick::Begin(int index, Side pickSide)
     if (side == Side::Photo) {
         placement = lx3d::LoadDataSetPlacement(datasetPath);
         if (!ShowDatasetForPick()) {
+            Stop();
             ShowAgain();
             return;
         }

@@ -17,6 +17,7 @@
 #include <XTToolkitPro.h>
 
 #include "lx3d/cp936.h"
+#include "lx3d/test_hooks.h"
 #include "lx3d/mfc/qt_bridge.h"
 #include "property_grid_view.h"
 #include "report_view.h"
@@ -109,6 +110,7 @@ void WizardTest::TearDown()
     module.Unload();
     testhost::HostApplication::ProcessEvents();
     host.reset();
+    lx3d::SetExecutablePathForTesting("");
     EXPECT_EQ(prompts.PendingAnswers(), 0u) << "scripted answers left over";
 }
 

@@ -4,6 +4,7 @@
 
 #include <XTToolkitPro.h>
 
+#include "lx3d/test_hooks.h"
 #include "wizard_fixture.h"
 
 namespace lx3d::wizardtest {
@@ -157,6 +158,37 @@ TEST_F(WizardPickTest, OneSideAloneWritesNoPositioning)
     Ok();
     EXPECT_EQ(ReadBytes(set / "init.ini"), before);
     EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=set1\r\n");
+}
+
+TEST_F(WizardPickTest, DataSetTheHostShowsIsNotAddedAgain)
+{
+    const std::filesystem::path set = MakeFolder("set1");
+    const std::filesystem::path data = MakeFolder("host/Data");
+    std::ofstream(data / "QVZ3DAppLODTerrain.ini")
+        << "[QVLOD]\r\nShowOSGBLod=1\r\nOSGBLodFileName=" << WindowsPath(set) << "\r\n";
+    SetExecutablePathForTesting((scratch / "host" / "bin" / "qvz3d.exe").string());
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(set));
+    PickSide("倾斜摄影", {110, 0, 0}, {120, 0, 0}, {130, 0, 0});
+    EXPECT_EQ(host->CountOf("CQmLayerList::AddLayer"), 0);
+    EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "130.000,0.000,0.000");
+}
+
+TEST_F(WizardPickTest, RefusedPickLayerTellsTheHostsReasonAndStartsNoPick)
+{
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(MakeFolder("set1")));
+    TakePromptTexts();
+    host->scene.addLayerRefusal = "no tiles here";
+    prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
+    PressRowButton(Side("倾斜摄影"));
+    EXPECT_EQ(TakePromptTexts(), std::vector<std::string>{"no tiles here"});
+    EXPECT_NE(Wizard(), nullptr);
+    host->ScriptHit({110, 0, 0});
+    host->SendClick();
+    EXPECT_EQ(host->CountOf("GetMouseSelectedModel"), 0) << "no pick is pending";
 }
 
 TEST_F(WizardPickTest, ClosingTheWizardDuringAPickEndsIt)
