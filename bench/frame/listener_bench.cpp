@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -127,7 +128,9 @@ void BM_MouseMoveWithinInterval(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseMoveWithinInterval);
 
-// The click that takes a first point (the pick button, which waits 20 ms, is not timed).
+// The click that takes a first point. Only the click is timed (by hand: pausing the timer costs
+// more than the click); the pick button before it waits 20 ms and the click that ends the pick
+// shows the dialog again.
 void BM_ClickTakingFirstPoint(benchmark::State& state) {
     Session& s = TheSession();
     if (!s.message.empty()) {
@@ -135,19 +138,17 @@ void BM_ClickTakingFirstPoint(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        state.PauseTiming();
-        bool armed = s.ArmFirstPointPick();
-        state.ResumeTiming();
-        if (!armed) {
+        if (!s.ArmFirstPointPick()) {
             state.SkipWithError("no pick button");
             break;
         }
+        auto start = std::chrono::steady_clock::now();
         s.host->SendClick();
-        state.PauseTiming();
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         s.host->SendClick();  // the second point ends the pick
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ClickTakingFirstPoint)->Iterations(200);
+BENCHMARK(BM_ClickTakingFirstPoint)->UseManualTime()->Iterations(200);
 
 }  // namespace
