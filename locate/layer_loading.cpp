@@ -2,7 +2,8 @@
 // of the dialog's two zoom buttons.
 #include <afxdlgs.h>
 
-#include <algorithm>
+
+#include "lx3d/cp936.h"
 
 #include "frame/host_interfaces.h"
 #include "locate/location_dialog.h"
@@ -82,26 +83,41 @@ bool COSGLocationDlg::LoadLocation()
     const lx3d::LocationLoad load = lx3d::LoadLocationFiles(dataPath.str(), record);
     SetLocation(record);
     registered = load.registered;
-    if (!registered) {
-        // The message must not hold up the loading nor block the view while it is open.
-        messageThreads_.erase(std::remove_if(messageThreads_.begin(), messageThreads_.end(),
-                                             [](HANDLE thread) {
-                                                 if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0)
-                                                     return false;
-                                                 CloseHandle(thread);
-                                                 return true;
-                                             }),
-                              messageThreads_.end());
-        if (HANDLE thread = CreateThread(NULL, 0, &COSGLocationDlg::ShowNoLocationMessage, NULL, 0, NULL))
-            messageThreads_.push_back(thread);
-    }
+    if (!registered) StartNoLocationMessage();
     UpdateMethodControls();
     UpdateRegistration();
     return true;
 }
 
-DWORD WINAPI COSGLocationDlg::ShowNoLocationMessage(LPVOID)
+void COSGLocationDlg::StartNoLocationMessage()
 {
+    // Threads whose message was closed are done with.
+    for (std::size_t i = 0; i < messageThreads_.size();) {
+        if (WaitForSingleObject(messageThreads_[i].handle, 0) == WAIT_OBJECT_0) {
+            CloseHandle(messageThreads_[i].handle);
+            messageThreads_.erase(messageThreads_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    auto start = std::make_unique<MessageThreadStart>();
+    HANDLE thread = CreateThread(NULL, 0, &COSGLocationDlg::ShowNoLocationMessage, start.get(), 0, NULL);
+    if (thread == NULL) return;
+    // The message must not hold up the loading nor block the view while it is open; only its
+    // start is waited for (a few milliseconds at most), so that a thread never begins its
+    // first library calls while the module is being unloaded.
+    for (DWORD waited = 0; !start->started.load() && waited < 1000; ++waited) {
+        if (WaitForSingleObject(thread, 1) == WAIT_OBJECT_0) break;
+    }
+    messageThreads_.push_back({thread, std::move(start)});
+}
+
+DWORD WINAPI COSGLocationDlg::ShowNoLocationMessage(LPVOID parameter)
+{
+    // The first text conversion of a thread sets up its converter; do it before telling the
+    // dialog that the thread runs.
+    lx3d::Cp936ToUtf8(lx3d::texts::kNoLocationFiles);
+    static_cast<MessageThreadStart*>(parameter)->started.store(true);
     ::MessageBoxA(NULL, lx3d::texts::kNoLocationFiles, NULL, MB_OK);
     return 0;
 }
@@ -110,10 +126,10 @@ bool COSGLocationDlg::WaitForMessageThreads(DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     bool allEnded = true;
-    for (HANDLE thread : messageThreads_) {
+    for (const MessageThread& thread : messageThreads_) {
         const DWORD spent = GetTickCount() - start;
         const DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
-        if (WaitForSingleObject(thread, left) != WAIT_OBJECT_0) allEnded = false;
+        if (WaitForSingleObject(thread.handle, left) != WAIT_OBJECT_0) allEnded = false;
     }
     return allEnded;
 }

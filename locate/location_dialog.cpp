@@ -5,6 +5,7 @@
 #include "locate/host_lod_setting.h"
 #include "locate/location_files.h"
 #include "locate/location_texts.h"
+#include "lx3d/ui/prompts.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(COSGLocationDlg, CDialog)
@@ -32,10 +33,11 @@ COSGLocationDlg::COSGLocationDlg(CWnd* pParent)
 COSGLocationDlg::~COSGLocationDlg()
 {
     ReleaseHostDrawings();
-    // At unload the message boxes are closed before the dialog goes, so the threads are on
-    // their way out; their code must not be unmapped under them.
-    WaitForMessageThreads(2000);
-    for (HANDLE thread : messageThreads_) CloseHandle(thread);
+    // The message threads run this module's code and show its texts, so none may outlive it.
+    // One that had not yet asked when the module's boxes were closed asks now: answer it too.
+    for (int attempt = 0; attempt < 100 && !WaitForMessageThreads(20); ++attempt)
+        lx3d::ui::CloseOpenMessageBoxes();
+    for (const MessageThread& thread : messageThreads_) CloseHandle(thread.handle);
     messageThreads_.clear();
 }
 

@@ -7,6 +7,8 @@
 #include <gepnt3d.h>
 #include <gevec3d.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "locate/location_record.h"
@@ -108,7 +110,8 @@ public:
     /** Reads init.ini, else metadata.xml; without either, zero points and a message from a
      *  worker thread. Always true. */
     bool LoadLocation();
-    /** Worker thread: the message about missing positioning files; returns when it closes. */
+    /** Worker thread: the message about missing positioning files; returns when it closes.
+     *  parameter is the thread's MessageThreadStart. */
     static DWORD WINAPI ShowNoLocationMessage(LPVOID parameter);
     /** Takes the scene model's box (model coordinates) and the first model layer. */
     bool ComputeModelBounds();
@@ -162,5 +165,16 @@ private:
     /** Reads one coordinate edit into value; false (message shown) when refused. */
     bool ReadCoordinate(CEdit& edit, double& value, bool photoSide);
 
-    std::vector<HANDLE> messageThreads_;  ///< ShowNoLocationMessage threads not yet joined
+    /** Starts ShowNoLocationMessage on a thread of its own and returns once it runs. */
+    void StartNoLocationMessage();
+
+    /** Set by a message thread once it runs; owned by the dialog until the thread is joined. */
+    struct MessageThreadStart {
+        std::atomic<bool> started{false};
+    };
+    struct MessageThread {
+        HANDLE handle;
+        std::unique_ptr<MessageThreadStart> start;
+    };
+    std::vector<MessageThread> messageThreads_;  ///< message threads not yet joined
 };

@@ -396,3 +396,25 @@ TEST_F(LocationDialogTest, PickWithoutAViewWindowStillWaitsForTheClick)
 
 }  // namespace
 }  // namespace locdlg
+
+namespace locdlg {
+namespace {
+
+TEST_F(LocationDialogTest, UnloadRightAfterAnUnpositionedLoadLeavesNoThreadNorBoxBehind)
+{
+    const fs::path bare = MakeDataSet("bare");
+    NameDataSetInHostSettings(bare);
+    prompts_.ThenKeepOpen(IDOK);
+    host_->SendCommand("LoadDozoDavizad");  // the worker starts; no event runs before unload
+    plugin_.reset();
+    EXPECT_FALSE(
+        lx3d::testhost::PluginModule::IsResident(lx3d::testhost::PluginModule::DefaultPath()));
+    for (int i = 0; i < 20; ++i) {
+        lx3d::testhost::HostApplication::ProcessEvents();
+        Sleep(5);
+    }
+    EXPECT_EQ(lx3d::ui::OpenMessageBoxCount(), 0u);
+}
+
+}  // namespace
+}  // namespace locdlg
