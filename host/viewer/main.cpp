@@ -1,9 +1,14 @@
 // qvz3d-viewer: the replacement host. See README.md for the options and the script commands.
 #include "host/viewer/plugin_loader.h"
+#include "host/viewer/plugin_script_commands.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/viewer_host.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,6 +50,17 @@ Options parse(const QStringList& arguments) {
   return options;
 }
 
+// The scene origin the sample was made for ("sceneOrigin" of its truth.json), as script words.
+std::string sampleOrigin(const std::string& dir) {
+  QFile file(QString::fromStdString(dir + "/truth.json"));
+  if (!file.open(QIODevice::ReadOnly)) return "0 0 0";
+  const QJsonArray origin = QJsonDocument::fromJson(file.readAll()).object().value("sceneOrigin").toArray();
+  if (origin.size() != 3) return "0 0 0";
+  std::string words;
+  for (const QJsonValue& v : origin) words += QString::number(v.toDouble(), 'f', 6).toStdString() + " ";
+  return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +75,10 @@ int main(int argc, char** argv) {
   {
     qvz3d::viewer::ViewerHost host;
     qvz3d::viewer::ScriptRunner runner(host, std::cout);
+#ifdef QVZ3D_VIEWER_DRIVES_DIALOGS
+    // In a scripted run every prompt of the plug-in is answered from the script.
+    if (!options.script.empty()) qvz3d::viewer::definePluginCommands(runner, host);
+#endif
     std::vector<std::string> plugins = options.plugins;
     if (plugins.empty() && options.defaultPlugin) {
       const std::string path = qvz3d::viewer::PluginLoader::defaultPath();
@@ -78,7 +98,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &app, [&] {
       std::string error;
       if (!options.sample.empty() &&
-          !(runner.runLine("origin 500000 3000000 0", error) &&
+          !(runner.runLine("origin " + sampleOrigin(options.sample), error) &&
             runner.runLine("sample \"" + options.sample + "\"", error))) {
         std::fprintf(stderr, "qvz3d-viewer: %s\n", error.c_str());
         status = 1;

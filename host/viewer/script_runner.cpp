@@ -8,11 +8,18 @@
 
 #include <charconv>
 #include <cmath>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 
 namespace qvz3d::viewer {
+
+void defineCheckCommands(ScriptRunner& runner, ViewerHost& host);
+
 namespace {
 
 bool parseNumber(const std::string& text, double& value) {
@@ -61,7 +68,18 @@ std::string ScriptRunner::usage() const {
   return text;
 }
 
-std::vector<std::string> ScriptRunner::split(const std::string& line) {
+std::vector<std::string> ScriptRunner::split(const std::string& rawLine) {
+  std::string line;
+  for (std::size_t k = 0; k < rawLine.size(); ++k) {
+    const std::size_t close = rawLine.find('}', k);
+    if (rawLine.compare(k, 2, "${") == 0 && close != std::string::npos) {
+      const char* value = std::getenv(rawLine.substr(k + 2, close - k - 2).c_str());
+      line += value ? value : "";
+      k = close;
+    } else {
+      line += rawLine[k];
+    }
+  }
   std::vector<std::string> words;
   std::string word;
   bool quoted = false, inWord = false;
@@ -99,6 +117,7 @@ bool ScriptRunner::runLine(const std::string& rawLine, std::string& error) {
     return false;
   }
   QCoreApplication::processEvents();
+  if (lineCheck_ && !lineCheck_(error)) return false;
   return true;
 }
 
@@ -280,6 +299,19 @@ void ScriptRunner::defineBuiltins() {
          });
   define("wizard", "wizard  -- open the project wizard of the plug-in",
          [&host](const auto&, std::string& error) { return host.openWizard(error); });
+  define("wait", "wait MS  -- let the user-interface thread run for MS milliseconds",
+         [](const auto& args, std::string& error) {
+           std::vector<double> v;
+           if (!numbers(args, 0, 1, v, error)) return false;
+           QElapsedTimer timer;
+           timer.start();
+           while (timer.elapsed() < v[0]) {
+             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+             QThread::msleep(1);
+           }
+           return true;
+         });
+  defineCheckCommands(*this, host);
   define("quit", "quit", [this](const auto&, std::string&) { return quit_ = true; });
 }
 

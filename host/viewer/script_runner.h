@@ -18,6 +18,11 @@ class ScriptRunner {
 
   ScriptRunner(ViewerHost& host, std::ostream& out);
 
+  /** Where commands print. */
+  std::ostream& out() { return out_; }
+  /** Runs after every line that succeeded; false fails the line with its error. */
+  void setLineCheck(std::function<bool(std::string& error)> check) { lineCheck_ = std::move(check); }
+
   /** Adds or replaces a command (e.g. the ones that need the plug-in). */
   void define(const std::string& name, std::string usage, Command command);
 
@@ -30,7 +35,8 @@ class ScriptRunner {
   /** The usage lines of every command, sorted. */
   std::string usage() const;
 
-  /** Splits a line into words; "double quotes" keep blanks. */
+  /** Splits a line into words; "double quotes" keep blanks; ${NAME} is replaced by the
+   *  environment variable NAME (empty when unset). */
   static std::vector<std::string> split(const std::string& line);
 
  private:
@@ -43,6 +49,7 @@ class ScriptRunner {
   ViewerHost& host_;
   std::ostream& out_;
   std::map<std::string, Entry> commands_;
+  std::function<bool(std::string&)> lineCheck_;
   bool quit_ = false;
 };
 

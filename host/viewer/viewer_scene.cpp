@@ -64,6 +64,8 @@ void ViewerScene::applyPlacement(Layer& layer) const {
 }
 
 Layer* ViewerScene::addLayer(std::unique_ptr<Layer> layer) {
+  // A placement may scale: keep the normals of lit faces unit length.
+  layer->node->getOrCreateStateSet()->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
   applyPlacement(*layer);
   layer->node->setNodeMask(layer->visible ? ~0u : 0u);
   layerGroup_->addChild(layer->node);

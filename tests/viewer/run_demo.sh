@@ -1,0 +1,11 @@
+#!/bin/sh
+# The positioning demo end to end: make the sample, run the demo script in the viewer with the
+# plug-in, and pass when the viewer does (it fails when a check point is off by > 1.5 pixels).
+set -eu
+bin="$1"; script="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$bin/lx3d-sample" "$work/sample" >/dev/null
+LX3D_DEMO_SAMPLE="$work/sample" LX3D_DEMO_OUT="$work/out" "$bin/qvz3d-viewer" --script "$script"
+test -s "$work/out/before.png" && test -s "$work/out/after.png" && test -s "$work/out/report.json"
+grep -q '"pass": true' "$work/out/report.json"
