@@ -182,15 +182,22 @@ QRect PropertyGridView::buttonRect(const CXTPPropertyGridInplaceButton* button)
 
 QRect PropertyGridView::valueRect(const CXTPPropertyGridItem* item)
 {
-    const QRect row = rowRect(item);
-    if (row.isEmpty() || item->IsCategory())
+    const int row = indexOf(item);
+    return row < 0 ? QRect() : valueRectAt(row);
+}
+
+QRect PropertyGridView::valueRectAt(int row)
+{
+    const CXTPPropertyGridItem* item = rows_[static_cast<size_t>(row)].item;
+    if (item->IsCategory())
         return QRect();
-    int right = row.right() + 1;
+    const int top = (row - verticalScrollBar()->value()) * rowHeight_;
+    int right = viewport()->width();
     const CXTPPropertyGridInplaceButtons* buttons = item->GetInplaceButtons();
     for (int i = 0; i < buttons->GetCount(); ++i)
         right -= buttonWidth(buttons->GetAt(i));
     const int left = dividerX() + 1;
-    return QRect(left, row.top(), std::max(0, right - left), rowHeight_ - 1);
+    return QRect(left, top, std::max(0, right - left), rowHeight_ - 1);
 }
 
 void PropertyGridView::ensureVisible(int row)
@@ -307,7 +314,7 @@ void PropertyGridView::paintRow(QPainter& painter, int row, const QRect& rect)
     painter.drawText(captionRect.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(caption, Qt::ElideRight, captionRect.width() - 5));
 
-    const QRect value = valueRect(item);
+    const QRect value = valueRectAt(row);
     if (item != editItem_) {
         painter.setPen(pal.color(item->GetReadOnly() ? QPalette::Disabled : QPalette::Active,
                                  QPalette::Text));

@@ -62,6 +62,7 @@ private:
     int indentX(int depth) const;
     int buttonWidth(const CXTPPropertyGridInplaceButton* button) const;
     QRect buttonRectAt(int row, int index);
+    QRect valueRectAt(int row);
     void ensureVisible(int row);
     void toggleExpanded(CXTPPropertyGridItem* item);
     void commitEdit();
