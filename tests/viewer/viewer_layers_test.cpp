@@ -1,7 +1,11 @@
 // Loading layers, projects and the LOD settings file; scripted runs.
 #include "viewer_fixture.h"
 
+#include "host/viewer/host_services.h"
 #include "host/viewer/script_runner.h"
+#include "host/viewer/sdk_text.h"
+
+#include <lx3d/paths.h>
 
 #include <lx3d/test_hooks.h>
 
@@ -160,6 +164,69 @@ TEST_F(LayersTest, ScriptedClickPicksTheAimedPointWithoutMovingTheCamera) {
   host_->view().renderFrame();
   EXPECT_NEAR((host_->view().pose().eye - pose.eye).length(), 0.0, 1e-6);
   EXPECT_NEAR((pose.eye - osg::Vec3d(499950, 2999950, 200)).length(), 0.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace qvz3d::viewer::testing
+
+namespace qvz3d::viewer::testing {
+namespace {
+
+TEST(LayerDescriptor, PartsAndTheirErrors) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string type, url, layer;
+    bool visible;
+  } cases[] = {
+      {"TYPE:OSGBLOD;URL:D:\\proj\\tiles;LAYER:倾斜摄影定位;Visible:1", true, "OSGBLOD", "D:\\proj\\tiles", "倾斜摄影定位", true},
+      {"TYPE:OSGBLOD;URL:D:\\a;b\\tiles;LAYER:x;Visible:0", true, "OSGBLOD", "D:\\a;b\\tiles", "x", false},
+      {"TYPE:MODEL;LAYER:city;URL:Z:\\m\\city.osgb", true, "MODEL", "Z:\\m\\city.osgb", "city", true},
+      {"TYPE:OSGBLOD;LAYER:x;Visible:1", false, "", "", "", true},
+      {"URL:D:\\t;LAYER:x", false, "", "", "", true},
+      {"", false, "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LayerDescriptor d;
+    std::string error;
+    ASSERT_EQ(parseLayerDescriptor(c.text, d, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("lacks"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(d.type, c.type);
+    EXPECT_EQ(d.url, c.url);
+    EXPECT_EQ(d.layer, c.layer);
+    EXPECT_EQ(d.visible, c.visible);
+  }
+}
+
+// Through the library calls, as the positioning tool adds its layer: CP936 name, Windows path,
+// and a refusal text that names what is wrong.
+TEST_F(LayersTest, AddLayerThroughTheLibraryTakesCp936AndWindowsPaths) {
+  const std::string name = toCp936(kPositioningLayerName);
+  const std::string url = lx3d::ToWindowsPath((sampleDir() / lx3d::sample::kDataFolder).string()).path;
+  QVZ3D::HostString error;
+  CQmLayer* layer = CQmLayerList::Instance()->AddLayer(
+      ("TYPE:OSGBLOD;URL:" + url + ";LAYER:" + name + ";Visible:1").c_str(), error, true, true);
+  ASSERT_NE(layer, nullptr) << fromCp936(error.c_str());
+  EXPECT_EQ(CQmLayerList::Instance()->Find(name.c_str()), layer);
+  EXPECT_EQ(layer->GetLayerType(), kTileSetLayer);
+  EXPECT_NE(host_->scene().findLayer(kPositioningLayerName), nullptr);
+
+  CQmLayer* refused = CQmLayerList::Instance()->AddLayer(
+      ("TYPE:OSGBLOD;URL:" + url + "\\..\\nothing;LAYER:other;Visible:1").c_str(), error, true, true);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_NE(fromCp936(error.c_str()).find("does not exist"), std::string::npos) << fromCp936(error.c_str());
+  CQmLayer* twice = CQmLayerList::Instance()->AddLayer(
+      ("TYPE:OSGBLOD;URL:" + url + ";LAYER:" + name + ";Visible:1").c_str(), error, true, true);
+  EXPECT_EQ(twice, nullptr);
+  EXPECT_NE(fromCp936(error.c_str()).find("exists already"), std::string::npos);
+
+  EXPECT_TRUE(CQmLayerList::Instance()->RemoveLayer(layer, error));
+  EXPECT_EQ(CQmLayerList::Instance()->Find(name.c_str()), nullptr);
+  EXPECT_FALSE(CQmLayerList::Instance()->RemoveLayer(layer, error));
 }
 
 }  // namespace
