@@ -4,8 +4,7 @@
 
 #include "project/wizard_texts.h"
 
-CString BrowseFolder(CWnd* owner)
-{
+CString BrowseFolder(CWnd* owner) {
     char displayName[261] = {0};
     BROWSEINFOA info = {};
     info.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
@@ -19,8 +18,7 @@ CString BrowseFolder(CWnd* owner)
     PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
     if (item != nullptr) {
         char path[1024] = {0};
-        if (SHGetPathFromIDListA(item, path))
-            result = path;
+        if (SHGetPathFromIDListA(item, path)) result = path;
     }
 
     // The item list belongs to the shell's allocator, also when the browser was cancelled

@@ -27,17 +27,14 @@ constexpr DWORD kSaveFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NO
 // step runs, whatever order the module's static objects go in.
 std::vector<CLX3DCreatePrjDlg*>* wizardsLeaving = nullptr;
 
-void ShowNotice(CWnd& owner, LPCSTR text)
-{
+void ShowNotice(CWnd& owner, LPCSTR text) {
     owner.MessageBox(text, wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
 }
 
-bool HoldsForbiddenCharacter(std::string_view name)
-{
+bool HoldsForbiddenCharacter(std::string_view name) {
     for (std::string_view ch : lx3d::Cp936Chars(name)) {
         for (std::string_view forbidden : lx3d::Cp936Chars(wizard_text::kForbiddenNameCharacters)) {
-            if (ch == forbidden)
-                return true;
+            if (ch == forbidden) return true;
         }
     }
     return false;
@@ -62,26 +59,23 @@ CLX3DCreatePrjDlg* wizardInstance = nullptr;
 IMPLEMENT_DYNAMIC(CLX3DCreatePrjDlg, CDialog)
 
 CLX3DCreatePrjDlg::CLX3DCreatePrjDlg(CWnd* pParent)
-    : CDialog(IDD, pParent), projectFileCombo(wizard_text::kProjectFilePrompt)
-{
-}
+    : CDialog(IDD, pParent), projectFileCombo(wizard_text::kProjectFilePrompt) {}
 
-CLX3DCreatePrjDlg::~CLX3DCreatePrjDlg()
-{
+CLX3DCreatePrjDlg::~CLX3DCreatePrjDlg() {
     // Releasing a page destroys its window too.
     terrainPage.reset();
     cityModelPage.reset();
     obliquePage.reset();
 }
 
-void CLX3DCreatePrjDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CLX3DCreatePrjDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LIST_PAGES, pageList);
     DDX_Control(pDX, IDC_COMBO_PRJPATH, projectFileCombo);
     DDX_Text(pDX, IDC_EDIT_PRJNAME, projectName);
 }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CLX3DCreatePrjDlg, CDialog)
     ON_LBN_SELCHANGE(IDC_LIST_PAGES, &CLX3DCreatePrjDlg::OnPageSelected)
     ON_BN_CLICKED(IDC_BTN_BROWSE_PRJ, &CLX3DCreatePrjDlg::OnBrowseProjectFile)
@@ -92,9 +86,9 @@ BEGIN_MESSAGE_MAP(CLX3DCreatePrjDlg, CDialog)
     ON_BN_CLICKED(IDCANCEL, &CLX3DCreatePrjDlg::OnCancelWizard)
     ON_MESSAGE(kReleaseWizardMessage, &CLX3DCreatePrjDlg::OnReleaseWizard)
 END_MESSAGE_MAP()
+// clang-format on
 
-BOOL CLX3DCreatePrjDlg::OnInitDialog()
-{
+BOOL CLX3DCreatePrjDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
     pageList.AddString(wizard_text::kPageCityModels);
@@ -113,9 +107,9 @@ BOOL CLX3DCreatePrjDlg::OnInitDialog()
     cityModelPage->Create(CLX3DUrbisDlg::IDD, this);
     obliquePage = std::make_unique<CLX3DDozoDavizad>(this);
     obliquePage->Create(CLX3DDozoDavizad::IDD, this);
-    for (CDialog* page : {static_cast<CDialog*>(terrainPage.get()),
-                          static_cast<CDialog*>(cityModelPage.get()),
-                          static_cast<CDialog*>(obliquePage.get())}) {
+    for (CDialog* page :
+         {static_cast<CDialog*>(terrainPage.get()), static_cast<CDialog*>(cityModelPage.get()),
+          static_cast<CDialog*>(obliquePage.get())}) {
         page->MoveWindow(&pageRect, TRUE);
         page->ShowWindow(SW_HIDE);
     }
@@ -129,38 +123,39 @@ BOOL CLX3DCreatePrjDlg::OnInitDialog()
     return TRUE;
 }
 
-void CLX3DCreatePrjDlg::ShowPage(int index)
-{
+void CLX3DCreatePrjDlg::ShowPage(int index) {
     CDialog* shown = nullptr;
     switch (index) {
-    case kCityModelPageEntry: shown = cityModelPage.get(); break;
-    case kObliquePageEntry: shown = obliquePage.get(); break;
-    case kTerrainPageEntry: shown = terrainPage.get(); break;
-    default: return;
+        case kCityModelPageEntry:
+            shown = cityModelPage.get();
+            break;
+        case kObliquePageEntry:
+            shown = obliquePage.get();
+            break;
+        case kTerrainPageEntry:
+            shown = terrainPage.get();
+            break;
+        default:
+            return;
     }
-    for (CDialog* page : {static_cast<CDialog*>(cityModelPage.get()),
-                          static_cast<CDialog*>(obliquePage.get()),
-                          static_cast<CDialog*>(terrainPage.get())}) {
-        if (page != nullptr && page != shown)
-            page->ShowWindow(SW_HIDE);
+    for (CDialog* page :
+         {static_cast<CDialog*>(cityModelPage.get()), static_cast<CDialog*>(obliquePage.get()),
+          static_cast<CDialog*>(terrainPage.get())}) {
+        if (page != nullptr && page != shown) page->ShowWindow(SW_HIDE);
     }
-    if (shown != nullptr)
-        shown->ShowWindow(SW_SHOW);
+    if (shown != nullptr) shown->ShowWindow(SW_SHOW);
 }
 
-void CLX3DCreatePrjDlg::OnPageSelected()
-{
+void CLX3DCreatePrjDlg::OnPageSelected() {
     const int selected = pageList.GetCurSel();
-    if (selected != LB_ERR)
-        ShowPage(selected);
+    if (selected != LB_ERR) ShowPage(selected);
 }
 
 void CLX3DCreatePrjDlg::OnProjectComboFocus() { projectFileCombo.OnGotFocus(); }
 void CLX3DCreatePrjDlg::OnProjectComboSelected() { projectFileCombo.OnEntrySelected(); }
 void CLX3DCreatePrjDlg::OnProjectComboFocusLost() { projectFileCombo.OnLostFocus(); }
 
-bool CLX3DCreatePrjDlg::CheckProjectName()
-{
+bool CLX3DCreatePrjDlg::CheckProjectName() {
     UpdateData(TRUE);
     projectName.Trim();
     if (projectName.IsEmpty()) {
@@ -176,25 +171,20 @@ bool CLX3DCreatePrjDlg::CheckProjectName()
     return true;
 }
 
-void CLX3DCreatePrjDlg::OnBrowseProjectFile()
-{
+void CLX3DCreatePrjDlg::OnBrowseProjectFile() {
     HandlerScope scope(handlerDepth);
-    if (!CheckProjectName())
-        return;
+    if (!CheckProjectName()) return;
     CFileDialog dialog(FALSE, "proj", projectName, kSaveFileFlags, wizard_text::kProjectFileFilter,
                        nullptr, 0, TRUE);
-    if (dialog.DoModal() == IDOK)
-        projectFileCombo.InsertRecentEntry(dialog.GetPathName());
+    if (dialog.DoModal() == IDOK) projectFileCombo.InsertRecentEntry(dialog.GetPathName());
 }
 
 void CLX3DCreatePrjDlg::OnOK() { OnCreateProject(); }
 void CLX3DCreatePrjDlg::OnCancel() { OnCancelWizard(); }
 
-void CLX3DCreatePrjDlg::OnCreateProject()
-{
+void CLX3DCreatePrjDlg::OnCreateProject() {
     HandlerScope scope(handlerDepth);
-    if (!CheckProjectName())
-        return;
+    if (!CheckProjectName()) return;
     if (projectFileCombo.GetCurSel() == CB_ERR) {
         ShowNotice(*this, wizard_text::kNoProjectFile);
         return;
@@ -220,43 +210,35 @@ void CLX3DCreatePrjDlg::OnCreateProject()
     DiscardWizard();
 }
 
-void CLX3DCreatePrjDlg::OnCancelWizard()
-{
+void CLX3DCreatePrjDlg::OnCancelWizard() {
     HandlerScope scope(handlerDepth);
     windowCreated = FALSE;
     CDialog::OnCancel();
     DiscardWizard();
 }
 
-LRESULT CLX3DCreatePrjDlg::OnReleaseWizard(WPARAM, LPARAM)
-{
-    if (wizardsLeaving == nullptr || handlerDepth > 0)
-        return 0;
+LRESULT CLX3DCreatePrjDlg::OnReleaseWizard(WPARAM, LPARAM) {
+    if (wizardsLeaving == nullptr || handlerDepth > 0) return 0;
     const auto leaving = std::find(wizardsLeaving->begin(), wizardsLeaving->end(), this);
-    if (leaving == wizardsLeaving->end())
-        return 0;
+    if (leaving == wizardsLeaving->end()) return 0;
     wizardsLeaving->erase(leaving);
     delete this;
     return 0;
 }
 
-void CLX3DCreatePrjDlg::ReleasePages()
-{
+void CLX3DCreatePrjDlg::ReleasePages() {
     cityModelPage.reset();
     obliquePage.reset();
     terrainPage.reset();
 }
 
-void DiscardWizard()
-{
-    if (wizardInstance == nullptr)
-        return;
+void DiscardWizard() {
+    if (wizardInstance == nullptr) return;
     CLX3DCreatePrjDlg* wizard = wizardInstance;
     wizardInstance = nullptr;
     wizard->ReleasePages();
     if (wizard->handlerDepth > 0) {
-        if (wizardsLeaving == nullptr)
-            wizardsLeaving = new std::vector<CLX3DCreatePrjDlg*>();
+        if (wizardsLeaving == nullptr) wizardsLeaving = new std::vector<CLX3DCreatePrjDlg*>();
         wizardsLeaving->push_back(wizard);
         wizard->PostMessage(kReleaseWizardMessage);
         return;
@@ -264,13 +246,10 @@ void DiscardWizard()
     delete wizard;
 }
 
-void ReleaseWizardAtUnload()
-{
+void ReleaseWizardAtUnload() {
     DiscardWizard();
-    if (wizardsLeaving == nullptr)
-        return;
-    for (CLX3DCreatePrjDlg* wizard : *wizardsLeaving)
-        delete wizard;
+    if (wizardsLeaving == nullptr) return;
+    for (CLX3DCreatePrjDlg* wizard : *wizardsLeaving) delete wizard;
     delete wizardsLeaving;
     wizardsLeaving = nullptr;
 }

@@ -16,11 +16,9 @@ constexpr char kDragTextLayerName[] = "GetPrjPointDragTextLayer";
 constexpr uint32_t kTextStyle = 0x3200FF00u;
 constexpr double kLineWidth = 5.0;
 
-AcGeVector3d CurrentSceneOrigin()
-{
+AcGeVector3d CurrentSceneOrigin() {
     QVZ3D::SceneOriginService* service = hostInterfaces.sceneOrigin;
-    if (service == nullptr || !service->IsOriginAvailable())
-        return AcGeVector3d();
+    if (service == nullptr || !service->IsOriginAvailable()) return AcGeVector3d();
     QV3DViewAPI::AcGePoint3d origin{};
     service->GetOrigin(&origin);
     return AcGeVector3d(origin.x, origin.y, origin.z);
@@ -29,8 +27,7 @@ AcGeVector3d CurrentSceneOrigin()
 QV3DViewAPI::AcGePoint3d HostPoint(const AcGePoint3d& p) { return {p.x, p.y, p.z}; }
 
 /** Whether the host shows the data set itself (its LOD settings name this folder). */
-bool HostShowsDataset(const std::string& path)
-{
+bool HostShowsDataset(const std::string& path) {
     std::string shown;
     return lx3d::ReadHostLodSetting(shown) && lx3d::AsciiEqualsNoCase(shown, path);
 }
@@ -40,11 +37,9 @@ ObliquePagePick::ObliquePagePick(CLX3DDozoDavizad& owner) : page(owner) {}
 
 ObliquePagePick::~ObliquePagePick() { Abandon(); }
 
-void ObliquePagePick::Begin(int index, Side pickSide)
-{
+void ObliquePagePick::Begin(int index, Side pickSide) {
     Abandon();
-    if (index < 0 || index >= static_cast<int>(page.datasets.size()))
-        return;
+    if (index < 0 || index >= static_cast<int>(page.datasets.size())) return;
     dataset = index;
     datasetPath = page.datasets[static_cast<size_t>(index)].dataset.path;
     side = pickSide;
@@ -66,10 +61,8 @@ void ObliquePagePick::Begin(int index, Side pickSide)
     SetSecondaryPickTarget(this);
 }
 
-bool ObliquePagePick::ShowDatasetForPick()
-{
-    if (HostShowsDataset(datasetPath))
-        return true;
+bool ObliquePagePick::ShowDatasetForPick() {
+    if (HostShowsDataset(datasetPath)) return true;
     CQmLayerList* layers = CQmLayerList::Instance();
     QVZ3D::HostString error;
     // A layer left from an earlier pick would show another data set.
@@ -87,10 +80,8 @@ bool ObliquePagePick::ShowDatasetForPick()
     return true;
 }
 
-void ObliquePagePick::RemovePickLayer()
-{
-    if (!pickLayerAdded)
-        return;
+void ObliquePagePick::RemovePickLayer() {
+    if (!pickLayerAdded) return;
     pickLayerAdded = false;
     CQmLayerList* layers = CQmLayerList::Instance();
     if (CQmLayer* layer = layers->Find(wizard_text::kPickLayerName)) {
@@ -99,31 +90,25 @@ void ObliquePagePick::RemovePickLayer()
     }
 }
 
-void ObliquePagePick::Stop()
-{
+void ObliquePagePick::Stop() {
     active = false;
     pickMode = 0;
     dragPhase = 0;
-    if (SecondaryPickTarget() == this)
-        SetSecondaryPickTarget(nullptr);
+    if (SecondaryPickTarget() == this) SetSecondaryPickTarget(nullptr);
     RemovePickLayer();
     page.photoPickPending = FALSE;
     page.modelPickPending = FALSE;
 }
 
-void ObliquePagePick::Abandon()
-{
-    if (!active)
-        return;
+void ObliquePagePick::Abandon() {
+    if (!active) return;
     ClearDragFeedback();
     Stop();
 }
 
-void ObliquePagePick::SetPickMode(int mode)
-{
+void ObliquePagePick::SetPickMode(int mode) {
     pickMode = mode;
-    if (mode != 0 || !active)
-        return;
+    if (mode != 0 || !active) return;
     // The listener ends every pick with mode 0: after the second click, or after a miss.
     const bool stored = secondPointClicked;
     const int index = dataset;
@@ -131,17 +116,15 @@ void ObliquePagePick::SetPickMode(int mode)
     Stop();
     const bool sameDataset = index >= 0 && index < static_cast<int>(page.datasets.size()) &&
                              page.datasets[static_cast<size_t>(index)].dataset.path == path;
-    if (stored && sameDataset)
-        page.OnPickFinished(index, side, point1, point2);
+    if (stored && sameDataset) page.OnPickFinished(index, side, point1, point2);
 }
 
-void ObliquePagePick::StorePickedPoint(const AcGePoint3d& world, int mode)
-{
-    if (!active)
-        return;
+void ObliquePagePick::StorePickedPoint(const AcGePoint3d& world, int mode) {
+    if (!active) return;
     AcGePoint3d point;
     if (side == Side::Photo) {
-        point = lx3d::WorldToPhoto(placement.registration, placement.load.registered, sceneOrigin, world);
+        point = lx3d::WorldToPhoto(placement.registration, placement.load.registered, sceneOrigin,
+                                   world);
     } else {
         point = world - sceneOrigin;
     }
@@ -154,15 +137,12 @@ void ObliquePagePick::StorePickedPoint(const AcGePoint3d& world, int mode)
         point2 = point;
         // Moves store the line's free end while the line is shown; the closing click comes
         // after the listener took the line down (drag phase 0).
-        if (dragPhase == 0)
-            secondPointClicked = true;
+        if (dragPhase == 0) secondPointClicked = true;
     }
 }
 
-void ObliquePagePick::DrawDragLine()
-{
-    if (!active || dragPhase == 0)
-        return;
+void ObliquePagePick::DrawDragLine() {
+    if (!active || dragPhase == 0) return;
     CZ3DLibUitils::FreeEntityDrawings(kDragLineName, true, false);
     AcGePoint3d a = point1;
     AcGePoint3d b = point2;
@@ -177,27 +157,24 @@ void ObliquePagePick::DrawDragLine()
     CZ3DLibUitils::CreatePolyLine(kDragLineName, line, 2, color, kLineWidth, true);
 }
 
-void ObliquePagePick::ShowPointText(QVZ3D::ObjectId& textId, const AcGePoint3d& modelPoint)
-{
+void ObliquePagePick::ShowPointText(QVZ3D::ObjectId& textId, const AcGePoint3d& modelPoint) {
     QVZ3D::OverlayService* overlay = hostInterfaces.overlay;
-    if (overlay == nullptr)
-        return;
+    if (overlay == nullptr) return;
     if (QVZ3D::DrawingGroupService* groups = hostInterfaces.drawingGroups) {
-        if (groups->GroupExists(&page.drawingGroup.groupId) && groups->LayerExists(&page.pageLayerId))
+        if (groups->GroupExists(&page.drawingGroup.groupId) &&
+            groups->LayerExists(&page.pageLayerId))
             overlay->SelectTextLayer(kDragTextLayerName, 1, 2);
     }
     overlay->RemoveText(&textId);
     textId = QVZ3D::ObjectId{};
 
     QV3DViewAPI::AcGePoint3d origin{};
-    if (hostInterfaces.sceneOrigin != nullptr)
-        hostInterfaces.sceneOrigin->GetOrigin(&origin);
+    if (hostInterfaces.sceneOrigin != nullptr) hostInterfaces.sceneOrigin->GetOrigin(&origin);
     const QV3DViewAPI::AcGePoint3d world{modelPoint.x + origin.x, modelPoint.y + origin.y,
                                          modelPoint.z + origin.z};
     QV3DViewAPI::AcGePoint3d at{};
     double depth = 0.0;
-    if (!overlay->ProjectPoint(&world, &at, &depth))
-        at = QV3DViewAPI::AcGePoint3d{};
+    if (!overlay->ProjectPoint(&world, &at, &depth)) at = QV3DViewAPI::AcGePoint3d{};
 
     QVZ3D::TextElementRecord text;
     text.position = at;
@@ -205,8 +182,7 @@ void ObliquePagePick::ShowPointText(QVZ3D::ObjectId& textId, const AcGePoint3d& 
     overlay->AddText(&text, kTextStyle, &textId);
 }
 
-void ObliquePagePick::ClearDragFeedback()
-{
+void ObliquePagePick::ClearDragFeedback() {
     if (QVZ3D::OverlayService* overlay = hostInterfaces.overlay) {
         overlay->RemoveText(&text1Id);
         overlay->RemoveText(&text2Id);
@@ -216,8 +192,6 @@ void ObliquePagePick::ClearDragFeedback()
     CZ3DLibUitils::FreeEntityDrawings(kDragLineName, true, false);
 }
 
-void ObliquePagePick::ShowAgain()
-{
-    if (CWnd* wizard = page.GetParent())
-        wizard->ShowWindow(SW_SHOW);
+void ObliquePagePick::ShowAgain() {
+    if (CWnd* wizard = page.GetParent()) wizard->ShowWindow(SW_SHOW);
 }

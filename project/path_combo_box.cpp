@@ -2,28 +2,19 @@
 
 PathComboBox::PathComboBox(LPCSTR promptText) : prompt(promptText) {}
 
-void PathComboBox::ShowPrompt()
-{
-    SetWindowText(prompt);
+void PathComboBox::ShowPrompt() { SetWindowText(prompt); }
+
+void PathComboBox::OnGotFocus() {
+    if (GetCount() == 0) SetCurSel(-1);
 }
 
-void PathComboBox::OnGotFocus()
-{
-    if (GetCount() == 0)
-        SetCurSel(-1);
+void PathComboBox::OnLostFocus() {
+    if (GetCount() == 0) SetWindowText(prompt);
 }
 
-void PathComboBox::OnLostFocus()
-{
-    if (GetCount() == 0)
-        SetWindowText(prompt);
-}
-
-void PathComboBox::OnEntrySelected()
-{
+void PathComboBox::OnEntrySelected() {
     const int selected = GetCurSel();
-    if (selected == CB_ERR)
-        return;
+    if (selected == CB_ERR) return;
     CString text;
     GetLBText(selected, text);
     DeleteString(selected);
@@ -31,19 +22,15 @@ void PathComboBox::OnEntrySelected()
     SetCurSel(0);
 }
 
-void PathComboBox::InsertRecentEntry(LPCSTR text)
-{
+void PathComboBox::InsertRecentEntry(LPCSTR text) {
     InsertString(0, text);
     SetCurSel(0);
-    if (GetCount() == kMaxEntries + 1)
-        DeleteString(kMaxEntries);
+    if (GetCount() == kMaxEntries + 1) DeleteString(kMaxEntries);
 }
 
-CString PathComboBox::GetSelectedPath() const
-{
+CString PathComboBox::GetSelectedPath() const {
     CString text;
     const int selected = GetCurSel();
-    if (selected != CB_ERR)
-        GetLBText(selected, text);
+    if (selected != CB_ERR) GetLBText(selected, text);
     return text;
 }

@@ -21,13 +21,11 @@ CLX3DUrbisDlg::CLX3DUrbisDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CLX3DUrbisDlg::~CLX3DUrbisDlg() = default;
 
-BOOL CLX3DUrbisDlg::Create(UINT nIDTemplate, CWnd* pParentWnd)
-{
+BOOL CLX3DUrbisDlg::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     return CDialog::Create(nIDTemplate, pParentWnd);
 }
 
-void CLX3DUrbisDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CLX3DUrbisDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BTN_URBIS_ADD, addButton);
     DDX_Control(pDX, IDC_BTN_URBIS_DELETE, deleteButton);
@@ -36,6 +34,7 @@ void CLX3DUrbisDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_REPORT_URBIS, indexList);
 }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CLX3DUrbisDlg, CDialog)
     ON_BN_CLICKED(IDC_BTN_URBIS_ADD, &CLX3DUrbisDlg::OnAddIndexFile)
     ON_BN_CLICKED(IDC_BTN_URBIS_DELETE, &CLX3DUrbisDlg::OnDeleteIndexFile)
@@ -43,9 +42,9 @@ BEGIN_MESSAGE_MAP(CLX3DUrbisDlg, CDialog)
     ON_BN_CLICKED(IDC_BTN_URBIS_DOWN, &CLX3DUrbisDlg::OnMoveIndexDown)
     ON_NOTIFY(XTP_NM_REPORT_CHECKED, IDC_REPORT_URBIS, &CLX3DUrbisDlg::OnIndexChecked)
 END_MESSAGE_MAP()
+// clang-format on
 
-BOOL CLX3DUrbisDlg::OnInitDialog()
-{
+BOOL CLX3DUrbisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     addButton.SetIcon(CSize(16, 16), IDI_ADD);
     deleteButton.SetIcon(CSize(16, 16), IDI_DELETE);
@@ -56,8 +55,7 @@ BOOL CLX3DUrbisDlg::OnInitDialog()
     return TRUE;
 }
 
-void CLX3DUrbisDlg::InitIndexColumns()
-{
+void CLX3DUrbisDlg::InitIndexColumns() {
     // Rows map to entries by position, so the report never reorders them on a header click.
     indexList.AddColumn(new CXTPReportColumn(kIndexedItem, wizard_text::kColumnIndexed, 150, TRUE,
                                              XTP_REPORT_NOICON, TRUE, TRUE));
@@ -65,8 +63,7 @@ void CLX3DUrbisDlg::InitIndexColumns()
                                              XTP_REPORT_NOICON, TRUE, TRUE));
 }
 
-void CLX3DUrbisDlg::RefreshIndexList()
-{
+void CLX3DUrbisDlg::RefreshIndexList() {
     indexList.ResetContent(FALSE);
     for (const UrbisIndexEntry& entry : indexEntries) {
         auto* record = new CXTPReportRecord;
@@ -80,24 +77,17 @@ void CLX3DUrbisDlg::RefreshIndexList()
     indexList.Populate();
 }
 
-std::vector<UrbisIndexEntry> CLX3DUrbisDlg::GetIndexEntries() const
-{
-    return indexEntries;
-}
+std::vector<UrbisIndexEntry> CLX3DUrbisDlg::GetIndexEntries() const { return indexEntries; }
 
-int CLX3DUrbisDlg::FirstSelectedRow() const
-{
+int CLX3DUrbisDlg::FirstSelectedRow() const {
     CXTPReportSelectedRows* selected = indexList.GetSelectedRows();
-    if (selected == nullptr || selected->GetCount() == 0)
-        return -1;
+    if (selected == nullptr || selected->GetCount() == 0) return -1;
     return selected->GetAt(0)->GetIndex();
 }
 
-void CLX3DUrbisDlg::OnAddIndexFile()
-{
+void CLX3DUrbisDlg::OnAddIndexFile() {
     CFileDialog dialog(TRUE, nullptr, nullptr, kOpenFileFlags, wizard_text::kIndexFileFilter);
-    if (dialog.DoModal() != IDOK)
-        return;
+    if (dialog.DoModal() != IDOK) return;
     UrbisIndexEntry entry;
     entry.indexed = false;
     entry.path = dialog.GetPathName().str();
@@ -105,59 +95,55 @@ void CLX3DUrbisDlg::OnAddIndexFile()
     RefreshIndexList();
 }
 
-void CLX3DUrbisDlg::OnDeleteIndexFile()
-{
+void CLX3DUrbisDlg::OnDeleteIndexFile() {
     const int row = FirstSelectedRow();
-    if (row < 0 || row >= static_cast<int>(indexEntries.size()))
-        return;
+    if (row < 0 || row >= static_cast<int>(indexEntries.size())) return;
     indexEntries.erase(indexEntries.begin() + row);
     RefreshIndexList();
 }
 
-void CLX3DUrbisDlg::MoveEntry(int from, int to)
-{
+void CLX3DUrbisDlg::MoveEntry(int from, int to) {
     std::swap(indexEntries[static_cast<size_t>(from)], indexEntries[static_cast<size_t>(to)]);
     RefreshIndexList();
-    if (CXTPReportRow* row = indexList.GetRows()->GetAt(to))
-        indexList.SetFocusedRow(row);
+    if (CXTPReportRow* row = indexList.GetRows()->GetAt(to)) indexList.SetFocusedRow(row);
 }
 
-void CLX3DUrbisDlg::OnMoveIndexUp()
-{
+void CLX3DUrbisDlg::OnMoveIndexUp() {
     const int row = FirstSelectedRow();
     if (row < 0) {
-        MessageBox(wizard_text::kNothingToMove, wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
+        MessageBox(wizard_text::kNothingToMove, wizard_text::kCaptionNotice,
+                   MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (row == 0) {
-        MessageBox(wizard_text::kAlreadyFirst, wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
+        MessageBox(wizard_text::kAlreadyFirst, wizard_text::kCaptionNotice,
+                   MB_OK | MB_ICONINFORMATION);
         return;
     }
     MoveEntry(row, row - 1);
 }
 
-void CLX3DUrbisDlg::OnMoveIndexDown()
-{
+void CLX3DUrbisDlg::OnMoveIndexDown() {
     const int row = FirstSelectedRow();
     if (row < 0) {
-        MessageBox(wizard_text::kNothingToMove, wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
+        MessageBox(wizard_text::kNothingToMove, wizard_text::kCaptionNotice,
+                   MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (row >= static_cast<int>(indexEntries.size()) - 1) {
-        MessageBox(wizard_text::kAlreadyLast, wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
+        MessageBox(wizard_text::kAlreadyLast, wizard_text::kCaptionNotice,
+                   MB_OK | MB_ICONINFORMATION);
         return;
     }
     MoveEntry(row, row + 1);
 }
 
-void CLX3DUrbisDlg::OnIndexChecked(NMHDR* pNotifyStruct, LRESULT* pResult)
-{
+void CLX3DUrbisDlg::OnIndexChecked(NMHDR* pNotifyStruct, LRESULT* pResult) {
     auto* notify = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(pNotifyStruct);
     if (notify->pRow != nullptr && notify->pItem != nullptr) {
         const int row = notify->pRow->GetIndex();
         if (row >= 0 && row < static_cast<int>(indexEntries.size()))
             indexEntries[static_cast<size_t>(row)].indexed = notify->pItem->IsChecked() != FALSE;
     }
-    if (pResult != nullptr)
-        *pResult = 0;
+    if (pResult != nullptr) *pResult = 0;
 }

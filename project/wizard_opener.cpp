@@ -10,7 +10,9 @@ namespace {
 // templates and icons are this module's, while the opener runs on behalf of the host.
 class PluginResourceScope {
 public:
-    PluginResourceScope() : previous(AfxGetResourceHandle()) { AfxSetResourceHandle(PluginModuleHandle()); }
+    PluginResourceScope() : previous(AfxGetResourceHandle()) {
+        AfxSetResourceHandle(PluginModuleHandle());
+    }
     ~PluginResourceScope() { AfxSetResourceHandle(previous); }
     PluginResourceScope(const PluginResourceScope&) = delete;
     PluginResourceScope& operator=(const PluginResourceScope&) = delete;
@@ -21,8 +23,7 @@ private:
 
 /** Puts the wizard's top-left corner on the top-left corner of the view's client area; with
  *  no view, in the middle of the screen. */
-void PlaceWizard(CLX3DCreatePrjDlg& wizard, CWnd* view)
-{
+void PlaceWizard(CLX3DCreatePrjDlg& wizard, CWnd* view) {
     CRect frame;
     wizard.GetWindowRect(&frame);
     if (view == nullptr) {
@@ -37,21 +38,17 @@ void PlaceWizard(CLX3DCreatePrjDlg& wizard, CWnd* view)
 
 namespace LX3DCreateProject {
 
-__attribute__((visibility("default"))) void CreateLX3DCreatePrjDlg()
-{
+__attribute__((visibility("default"))) void CreateLX3DCreatePrjDlg() {
     PluginResourceScope resources;
     AtModuleUnload(&ReleaseWizardAtUnload);
 
     HWND handle = NULL;
-    if (hostInterfaces.viewWindow != nullptr)
-        hostInterfaces.viewWindow->GetViewWindow(&handle);
+    if (hostInterfaces.viewWindow != nullptr) hostInterfaces.viewWindow->GetViewWindow(&handle);
     CWnd* view = ViewParentFor(handle);
 
-    if (wizardInstance == nullptr)
-        wizardInstance = new CLX3DCreatePrjDlg();
+    if (wizardInstance == nullptr) wizardInstance = new CLX3DCreatePrjDlg();
     CLX3DCreatePrjDlg& wizard = *wizardInstance;
-    if (!wizard.windowCreated && !wizard.Create(CLX3DCreatePrjDlg::IDD, nullptr))
-        return;
+    if (!wizard.windowCreated && !wizard.Create(CLX3DCreatePrjDlg::IDD, nullptr)) return;
 
     PlaceWizard(wizard, view);
     wizard.ShowWindow(SW_SHOW);

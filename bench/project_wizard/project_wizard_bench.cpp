@@ -18,11 +18,11 @@ extern "C" bool QVZ3DAPPEntryPoint(QVZ3D::EntryMessage* message);
 namespace {
 
 struct Host {
-    Host()
-    {
+    Host() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         // A prompt would wait for a user: every one is answered and counted as a failure.
-        prompts.SetUnscriptedHandler([this](const lx3d::ui::PromptRecord&) { ++unexpectedPrompts; });
+        prompts.SetUnscriptedHandler(
+            [this](const lx3d::ui::PromptRecord&) { ++unexpectedPrompts; });
         lx3d::ui::SetPromptService(&prompts);
         app = std::make_unique<lx3d::testhost::HostApplication>();
         host = std::make_unique<lx3d::testhost::TestHost>();
@@ -36,21 +36,18 @@ struct Host {
     std::unique_ptr<lx3d::testhost::TestHost> host;
 };
 
-Host& TheHost()
-{
+Host& TheHost() {
     static Host* host = new Host();  // lives to the end: widgets go with the process
     return *host;
 }
 
-CLX3DCreatePrjDlg& OpenWizard()
-{
+CLX3DCreatePrjDlg& OpenWizard() {
     TheHost();
     LX3DCreateProject::CreateLX3DCreatePrjDlg();
     return *wizardInstance;
 }
 
-void BM_RebuildDatasetGrid(benchmark::State& state)
-{
+void BM_RebuildDatasetGrid(benchmark::State& state) {
     CLX3DDozoDavizad& page = *OpenWizard().obliquePage;
     const int count = static_cast<int>(state.range(0));
     page.datasets.clear();
@@ -61,18 +58,22 @@ void BM_RebuildDatasetGrid(benchmark::State& state)
         entry.dataset.modelPoint2.set(1234.5678, i, -0.5);
         page.datasets.push_back(entry);
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(page.RebuildDatasetGrid(count / 2));
+    for (auto _ : state) benchmark::DoNotOptimize(page.RebuildDatasetGrid(count / 2));
     state.SetComplexityN(count);
     page.datasets.clear();
     page.RebuildDatasetGrid(-1);
 }
-BENCHMARK(BM_RebuildDatasetGrid)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RebuildDatasetGrid)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
-void BM_OkWithCityModels(benchmark::State& state)
-{
+void BM_OkWithCityModels(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lx3d-wizard-bench";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "lx3d-wizard-bench";
     std::filesystem::create_directories(folder);
     const std::string project = "Z:" + (folder / "bench.proj").string();
     std::vector<UrbisIndexEntry> entries;
@@ -101,6 +102,11 @@ void BM_OkWithCityModels(benchmark::State& state)
     }
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_OkWithCityModels)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OkWithCityModels)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -26,16 +26,13 @@ const std::string kNothingToMove = "没有选择要移动的文件";
 const std::string kAlreadyFirst = "已经是第一项，不可移动";
 const std::string kAlreadyLast = "已经是最后一项，不可移动";
 
-std::vector<std::string> Entries(QComboBox* combo)
-{
+std::vector<std::string> Entries(QComboBox* combo) {
     std::vector<std::string> entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries.push_back(combo->itemText(i).toStdString());
+    for (int i = 0; i < combo->count(); ++i) entries.push_back(combo->itemText(i).toStdString());
     return entries;
 }
 
-void SendFocus(QWidget* widget, QEvent::Type type)
-{
+void SendFocus(QWidget* widget, QEvent::Type type) {
     QFocusEvent event(type, Qt::TabFocusReason);
     QApplication::sendEvent(widget, &event);
 }
@@ -43,8 +40,7 @@ void SendFocus(QWidget* widget, QEvent::Type type)
 class PagesTest : public WizardTest {
 protected:
     /** OK with a valid name into a project file in the scratch folder; its bytes. */
-    std::string WriteProject()
-    {
+    std::string WriteProject() {
         const std::filesystem::path project = scratch / "demo.proj";
         TypeName("demo");
         ChooseProjectFile(WindowsPath(project));
@@ -52,21 +48,24 @@ protected:
         return ReadBytes(project);
     }
 
-    std::string Caption(CXTPPropertyGridItem* row) { return row ? Utf8(row->GetCaption().str()) : "<none>"; }
-    std::string Value(CXTPPropertyGridItem* row) { return row ? Utf8(row->GetValue().str()) : "<none>"; }
+    std::string Caption(CXTPPropertyGridItem* row) {
+        return row ? Utf8(row->GetCaption().str()) : "<none>";
+    }
+    std::string Value(CXTPPropertyGridItem* row) {
+        return row ? Utf8(row->GetValue().str()) : "<none>";
+    }
 };
 
 // ---- terrain page and the recent-path combo box -----------------------------------------
 
-TEST_F(PagesTest, RecentFoldersKeepTheLastFiveNewestFirst)
-{
+TEST_F(PagesTest, RecentFoldersKeepTheLastFiveNewestFirst) {
     Open();
     SelectPage(2);
-    for (int i = 1; i <= 6; ++i)
-        ChooseTerrain("D:\\terrain" + std::to_string(i));
+    for (int i = 1; i <= 6; ++i) ChooseTerrain("D:\\terrain" + std::to_string(i));
     auto* combo = ControlAs<QComboBox>(kTerrainCombo);
-    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"D:\\terrain6", "D:\\terrain5", "D:\\terrain4",
-                                                        "D:\\terrain3", "D:\\terrain2"}));
+    EXPECT_EQ(Entries(combo),
+              (std::vector<std::string>{"D:\\terrain6", "D:\\terrain5", "D:\\terrain4",
+                                        "D:\\terrain3", "D:\\terrain2"}));
     EXPECT_EQ(combo->currentIndex(), 0);
 
     ChooseTerrain("D:\\terrain6");
@@ -74,12 +73,10 @@ TEST_F(PagesTest, RecentFoldersKeepTheLastFiveNewestFirst)
     EXPECT_EQ(Entries(combo)[1], "D:\\terrain6") << "the same folder stands twice";
 }
 
-TEST_F(PagesTest, ChoosingAnEntryMovesItToTheTop)
-{
+TEST_F(PagesTest, ChoosingAnEntryMovesItToTheTop) {
     Open();
     SelectPage(2);
-    for (const char* folder : {"D:\\t1", "D:\\t2", "D:\\t3"})
-        ChooseTerrain(folder);
+    for (const char* folder : {"D:\\t1", "D:\\t2", "D:\\t3"}) ChooseTerrain(folder);
     auto* combo = ControlAs<QComboBox>(kTerrainCombo);
     combo->setCurrentIndex(2);
     emit combo->activated(2);
@@ -88,8 +85,7 @@ TEST_F(PagesTest, ChoosingAnEntryMovesItToTheTop)
     EXPECT_EQ(WriteProject(), "LOD=D:\\t1\r\n");
 }
 
-TEST_F(PagesTest, TypedFolderIsReplacedByThePromptAndNotUsed)
-{
+TEST_F(PagesTest, TypedFolderIsReplacedByThePromptAndNotUsed) {
     Open();
     SelectPage(2);
     auto* combo = ControlAs<QComboBox>(kTerrainCombo);
@@ -102,8 +98,7 @@ TEST_F(PagesTest, TypedFolderIsReplacedByThePromptAndNotUsed)
     EXPECT_EQ(WriteProject(), "LOD=\r\n");
 }
 
-TEST_F(PagesTest, CancelledFolderBrowserChangesNothing)
-{
+TEST_F(PagesTest, CancelledFolderBrowserChangesNothing) {
     Open();
     SelectPage(2);
     ChooseTerrain("D:\\t1");
@@ -117,23 +112,23 @@ TEST_F(PagesTest, CancelledFolderBrowserChangesNothing)
 
 // ---- city-model page ----------------------------------------------------------------------
 
-TEST_F(PagesTest, NewCityModelsLandAtTheBottomUnmarked)
-{
+TEST_F(PagesTest, NewCityModelsLandAtTheBottomUnmarked) {
     Open();
     AddCityModel("D:\\city\\a.z3dx");
     SelectCityModelRow(0);
     AddCityModel("D:\\city\\a.z3dx");
     AddCityModel("D:\\city\\b.z3dx");
-    EXPECT_EQ(CityModelRows(), (std::vector<std::pair<bool, std::string>>{
-                                   {false, "D:\\city\\a.z3dx"}, {false, "D:\\city\\a.z3dx"}, {false, "D:\\city\\b.z3dx"}}));
+    EXPECT_EQ(CityModelRows(),
+              (std::vector<std::pair<bool, std::string>>{{false, "D:\\city\\a.z3dx"},
+                                                         {false, "D:\\city\\a.z3dx"},
+                                                         {false, "D:\\city\\b.z3dx"}}));
     const lx3d::ui::PromptRequest asked = prompts.Records().back().request;
     EXPECT_EQ(asked.kind, PromptKind::OpenFile);
     EXPECT_EQ(asked.filter, "RI3ROrarArevo (*.z3dx)|*.z3dx|所有文件 (*.*)|*.*|");
     EXPECT_EQ(asked.options & 0xFFFFu, 0x0Eu) << "no read-only box, overwrite prompt, folder kept";
 }
 
-TEST_F(PagesTest, MarksAndMovesReachTheProjectFileInRowOrder)
-{
+TEST_F(PagesTest, MarksAndMovesReachTheProjectFileInRowOrder) {
     Open();
     for (const char* file : {"D:\\c\\a.z3dx", "D:\\c\\b.z3dx", "D:\\c\\c.z3dx", "D:\\c\\d.z3dx"})
         AddCityModel(file);
@@ -147,12 +142,12 @@ TEST_F(PagesTest, MarksAndMovesReachTheProjectFileInRowOrder)
     SelectCityModelRow(2);
     Click(kCityModelDown);  // c moves below d
     EXPECT_EQ(SelectedCityModelRow(), 3);
-    EXPECT_EQ(WriteProject(), "D:\\c\\a.z3dx,1\r\nD:\\c\\c.z3dx,2\r\nLOD=\r\n"
-                              "NoIndex=(D:\\c\\b.z3dx,3)\r\nNoIndex=(D:\\c\\d.z3dx,4)\r\n");
+    EXPECT_EQ(WriteProject(),
+              "D:\\c\\a.z3dx,1\r\nD:\\c\\c.z3dx,2\r\nLOD=\r\n"
+              "NoIndex=(D:\\c\\b.z3dx,3)\r\nNoIndex=(D:\\c\\d.z3dx,4)\r\n");
 }
 
-TEST_F(PagesTest, CityModelMovesThatCannotBeMadeSaySo)
-{
+TEST_F(PagesTest, CityModelMovesThatCannotBeMadeSaySo) {
     Open();
     AddCityModel("D:\\c\\a.z3dx");
     TakePromptTexts();
@@ -161,10 +156,10 @@ TEST_F(PagesTest, CityModelMovesThatCannotBeMadeSaySo)
         int button;
         std::string message;
     };
-    for (const Case& c : {Case{-1, kCityModelUp, kNothingToMove}, Case{-1, kCityModelDown, kNothingToMove},
-                          Case{0, kCityModelUp, kAlreadyFirst}, Case{0, kCityModelDown, kAlreadyLast}}) {
-        if (c.row >= 0)
-            SelectCityModelRow(c.row);
+    for (const Case& c :
+         {Case{-1, kCityModelUp, kNothingToMove}, Case{-1, kCityModelDown, kNothingToMove},
+          Case{0, kCityModelUp, kAlreadyFirst}, Case{0, kCityModelDown, kAlreadyLast}}) {
+        if (c.row >= 0) SelectCityModelRow(c.row);
         prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
         Click(c.button);
         EXPECT_EQ(TakePromptTexts(), std::vector<std::string>{c.message}) << "row " << c.row;
@@ -173,8 +168,7 @@ TEST_F(PagesTest, CityModelMovesThatCannotBeMadeSaySo)
     EXPECT_EQ(CityModelRows().size(), 1u);
 }
 
-TEST_F(PagesTest, DeleteRemovesTheSelectedCityModelOnly)
-{
+TEST_F(PagesTest, DeleteRemovesTheSelectedCityModelOnly) {
     Open();
     AddCityModel("D:\\c\\a.z3dx");
     AddCityModel("D:\\c\\b.z3dx");
@@ -182,7 +176,8 @@ TEST_F(PagesTest, DeleteRemovesTheSelectedCityModelOnly)
     EXPECT_EQ(CityModelRows().size(), 2u);
     SelectCityModelRow(0);
     Click(kCityModelDelete);
-    EXPECT_EQ(CityModelRows(), (std::vector<std::pair<bool, std::string>>{{false, "D:\\c\\b.z3dx"}}));
+    EXPECT_EQ(CityModelRows(),
+              (std::vector<std::pair<bool, std::string>>{{false, "D:\\c\\b.z3dx"}}));
     SelectCityModelRow(0);
     Click(kCityModelDelete);
     EXPECT_TRUE(CityModelRows().empty());
@@ -191,8 +186,7 @@ TEST_F(PagesTest, DeleteRemovesTheSelectedCityModelOnly)
 
 // ---- oblique-photography page and its grid --------------------------------------------------
 
-TEST_F(PagesTest, NewDataSetShowsItsRowsWithZeroPoints)
-{
+TEST_F(PagesTest, NewDataSetShowsItsRowsWithZeroPoints) {
     Open();
     SelectPage(1);
     AddDataset("D:\\oblique\\set1");
@@ -213,8 +207,7 @@ TEST_F(PagesTest, NewDataSetShowsItsRowsWithZeroPoints)
     EXPECT_EQ(SelectedGridRow(), nullptr);
 }
 
-TEST_F(PagesTest, MovingADataSetUpRenumbersAndSelectsItsPath)
-{
+TEST_F(PagesTest, MovingADataSetUpRenumbersAndSelectsItsPath) {
     Open();
     SelectPage(1);
     AddDataset("D:\\o\\first");
@@ -234,8 +227,7 @@ TEST_F(PagesTest, MovingADataSetUpRenumbersAndSelectsItsPath)
     EXPECT_EQ(WriteProject(), "LOD=\r\nOSGBLOD=D:\\o\\first\r\nOSGBLOD=D:\\o\\second\r\n");
 }
 
-TEST_F(PagesTest, DataSetMovesThatCannotBeMadeSaySo)
-{
+TEST_F(PagesTest, DataSetMovesThatCannotBeMadeSaySo) {
     Open();
     SelectPage(1);
     AddDataset("D:\\o\\only");
@@ -245,10 +237,10 @@ TEST_F(PagesTest, DataSetMovesThatCannotBeMadeSaySo)
         int button;
         std::string message;
     };
-    for (const Case& c : {Case{false, kDatasetUp, kNothingToMove}, Case{false, kDatasetDown, kNothingToMove},
-                          Case{true, kDatasetUp, kAlreadyFirst}, Case{true, kDatasetDown, kAlreadyLast}}) {
-        if (c.select)
-            SelectGridRow(DatasetCategories()[0]);
+    for (const Case& c :
+         {Case{false, kDatasetUp, kNothingToMove}, Case{false, kDatasetDown, kNothingToMove},
+          Case{true, kDatasetUp, kAlreadyFirst}, Case{true, kDatasetDown, kAlreadyLast}}) {
+        if (c.select) SelectGridRow(DatasetCategories()[0]);
         prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
         Click(c.button);
         EXPECT_EQ(TakePromptTexts(), std::vector<std::string>{c.message});
@@ -256,12 +248,10 @@ TEST_F(PagesTest, DataSetMovesThatCannotBeMadeSaySo)
     EXPECT_EQ(DatasetCategories().size(), 1u);
 }
 
-TEST_F(PagesTest, DeletingTheFirstOfThreeRenumbersTheRest)
-{
+TEST_F(PagesTest, DeletingTheFirstOfThreeRenumbersTheRest) {
     Open();
     SelectPage(1);
-    for (const char* folder : {"D:\\o\\a", "D:\\o\\b", "D:\\o\\c"})
-        AddDataset(folder);
+    for (const char* folder : {"D:\\o\\a", "D:\\o\\b", "D:\\o\\c"}) AddDataset(folder);
     Click(kDatasetDelete);  // nothing selected: nothing happens
     ASSERT_EQ(DatasetCategories().size(), 3u);
     SelectGridRow(GridRow(0, "两点定位"));
@@ -273,8 +263,7 @@ TEST_F(PagesTest, DeletingTheFirstOfThreeRenumbersTheRest)
     EXPECT_EQ(SelectedGridRow(), nullptr);
 }
 
-TEST_F(PagesTest, PathButtonChoosesTheFolderAnew)
-{
+TEST_F(PagesTest, PathButtonChoosesTheFolderAnew) {
     Open();
     SelectPage(1);
     AddDataset("D:\\o\\a");
@@ -283,7 +272,8 @@ TEST_F(PagesTest, PathButtonChoosesTheFolderAnew)
 
     prompts.Then(PromptKind::FolderBrowser, PromptAnswer::Cancel());
     PressRowButton(GridRow(1, "路径"));
-    EXPECT_TRUE(GridRow(1, "两点定位/倾斜摄影/点1")->IsExpanded()) << "a cancelled browser rebuilds nothing";
+    EXPECT_TRUE(GridRow(1, "两点定位/倾斜摄影/点1")->IsExpanded())
+        << "a cancelled browser rebuilds nothing";
 
     prompts.Then(PromptKind::FolderBrowser, PromptAnswer::Path("D:\\o\\new"));
     PressRowButton(GridRow(1, "路径"));
@@ -293,8 +283,7 @@ TEST_F(PagesTest, PathButtonChoosesTheFolderAnew)
     EXPECT_EQ(SelectedGridRow(), GridRow(1, "路径"));
 }
 
-TEST_F(PagesTest, TypedPathIsTrimmedAndAnEmptyOneRestoresTheOld)
-{
+TEST_F(PagesTest, TypedPathIsTrimmedAndAnEmptyOneRestoresTheOld) {
     Open();
     SelectPage(1);
     AddDataset("D:\\o\\a");
@@ -305,8 +294,7 @@ TEST_F(PagesTest, TypedPathIsTrimmedAndAnEmptyOneRestoresTheOld)
     EXPECT_EQ(WriteProject(), "LOD=\r\nOSGBLOD=D:\\o\\typed\r\n");
 }
 
-TEST_F(PagesTest, PageRegistersItsDrawingGroupAndReleasesItWithTheWizard)
-{
+TEST_F(PagesTest, PageRegistersItsDrawingGroupAndReleasesItWithTheWizard) {
     Open();
     ASSERT_EQ(host->CountOf("DrawingGroups.CreateGroup"), 1);
     ASSERT_EQ(host->CountOf("DrawingGroups.CreateLayer"), 1);

@@ -44,8 +44,7 @@ const NameCase kNameCases[] = {
 
 class ProjectNameTest : public WizardTest, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(ProjectNameTest, BrowseChecksTheNameFirst)
-{
+TEST_P(ProjectNameTest, BrowseChecksTheNameFirst) {
     const NameCase& c = GetParam();
     Open();
     TypeName(QString::fromUtf8(c.typed));
@@ -69,7 +68,8 @@ TEST_P(ProjectNameTest, BrowseChecksTheNameFirst)
         EXPECT_EQ(asked.fileName, c.proposed);
         EXPECT_EQ(asked.defaultExt, "proj");
         EXPECT_EQ(asked.filter, "三维漫游工程文件 (*.proj)|*.proj|");
-        EXPECT_EQ(asked.options & 0xFFFFu, 0x0Eu) << "no read-only box, overwrite prompt, folder kept";
+        EXPECT_EQ(asked.options & 0xFFFFu, 0x0Eu)
+            << "no read-only box, overwrite prompt, folder kept";
     }
     // The edit keeps what was typed; only the checked copy is trimmed.
     EXPECT_EQ(ControlAs<QLineEdit>(103)->text(), QString::fromUtf8(c.typed));
@@ -78,8 +78,7 @@ TEST_P(ProjectNameTest, BrowseChecksTheNameFirst)
 INSTANTIATE_TEST_SUITE_P(Names, ProjectNameTest, ::testing::ValuesIn(kNameCases),
                          [](const auto& param) { return std::string(param.param.label); });
 
-TEST_F(WizardTest, OkChecksTheNameAndWritesNothing)
-{
+TEST_F(WizardTest, OkChecksTheNameAndWritesNothing) {
     Open();
     prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
     Click(kOk);
@@ -87,8 +86,7 @@ TEST_F(WizardTest, OkChecksTheNameAndWritesNothing)
     EXPECT_NE(Wizard(), nullptr);
 }
 
-TEST_F(WizardTest, OkNeedsAChosenProjectFileNotATypedOne)
-{
+TEST_F(WizardTest, OkNeedsAChosenProjectFileNotATypedOne) {
     Open();
     TypeName("demo");
     auto* combo = ControlAs<QComboBox>(kProjectCombo);
@@ -103,8 +101,7 @@ TEST_F(WizardTest, OkNeedsAChosenProjectFileNotATypedOne)
     EXPECT_NE(Wizard(), nullptr);
 }
 
-TEST_F(WizardTest, PageListShowsOnePageAtATime)
-{
+TEST_F(WizardTest, PageListShowsOnePageAtATime) {
     Open();
     auto visible = [&](int id) { return Control(id)->isVisible(); };
     EXPECT_EQ(ControlAs<QListWidget>(106)->count(), 3);
@@ -126,23 +123,20 @@ TEST_F(WizardTest, PageListShowsOnePageAtATime)
     EXPECT_FALSE(visible(kDatasetGrid));
 }
 
-TEST_F(WizardTest, OpenerPlacesTheWizardOnTheViewsTopLeftCorner)
-{
+TEST_F(WizardTest, OpenerPlacesTheWizardOnTheViewsTopLeftCorner) {
     Open();
     QWidget* view = Application().View();
     const QPoint corner = view->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(Wizard()->frameGeometry().topLeft(), corner);
 }
 
-TEST_F(WizardTest, OpenerWithoutViewWindowStillShowsTheWizard)
-{
+TEST_F(WizardTest, OpenerWithoutViewWindowStillShowsTheWizard) {
     host->scene.viewWindow = nullptr;
     Open();
     EXPECT_NE(Wizard(), nullptr);
 }
 
-TEST_F(WizardTest, OpenerTwiceKeepsTheOneWizardAndItsEntries)
-{
+TEST_F(WizardTest, OpenerTwiceKeepsTheOneWizardAndItsEntries) {
     Open();
     QWidget* first = Wizard();
     TypeName("demo");
@@ -162,8 +156,7 @@ enum class Ending { OkButton, CancelButton, CloseBox };
 
 class WizardEndingTest : public WizardTest, public ::testing::WithParamInterface<Ending> {};
 
-TEST_P(WizardEndingTest, NextOpenerShowsEmptyPages)
-{
+TEST_P(WizardEndingTest, NextOpenerShowsEmptyPages) {
     const std::filesystem::path project = scratch / "demo.proj";
     Open();
     TypeName("demo");
@@ -173,9 +166,15 @@ TEST_P(WizardEndingTest, NextOpenerShowsEmptyPages)
     ChooseTerrain("D:\\terrain");
 
     switch (GetParam()) {
-    case Ending::OkButton: Click(kOk); break;
-    case Ending::CancelButton: Click(kCancel); break;
-    case Ending::CloseBox: Wizard()->close(); break;
+        case Ending::OkButton:
+            Click(kOk);
+            break;
+        case Ending::CancelButton:
+            Click(kCancel);
+            break;
+        case Ending::CloseBox:
+            Wizard()->close();
+            break;
     }
     testhost::HostApplication::ProcessEvents();
     EXPECT_EQ(Wizard(), nullptr);
@@ -192,10 +191,10 @@ TEST_P(WizardEndingTest, NextOpenerShowsEmptyPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, WizardEndingTest,
-                         ::testing::Values(Ending::OkButton, Ending::CancelButton, Ending::CloseBox));
+                         ::testing::Values(Ending::OkButton, Ending::CancelButton,
+                                           Ending::CloseBox));
 
-TEST_F(WizardTest, CancelWritesNothing)
-{
+TEST_F(WizardTest, CancelWritesNothing) {
     Open();
     TypeName("demo");
     ChooseProjectFile(WindowsPath(scratch / "demo.proj"));
@@ -208,8 +207,7 @@ TEST_F(WizardTest, CancelWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(scratch / "set1" / "init.ini"));
 }
 
-TEST_F(WizardTest, FailedWriteKeepsTheWizardAndOkCanBePressedAgain)
-{
+TEST_F(WizardTest, FailedWriteKeepsTheWizardAndOkCanBePressedAgain) {
     const std::filesystem::path folder = scratch / "not-yet";
     Open();
     TypeName("demo");
@@ -237,8 +235,7 @@ TEST_F(WizardTest, FailedWriteKeepsTheWizardAndOkCanBePressedAgain)
 // the wizard's windows with it, or the event loop would call into unmapped code.
 class UnloadTest : public WizardTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(UnloadTest, UnloadReleasesTheWizard)
-{
+TEST_P(UnloadTest, UnloadReleasesTheWizard) {
     const bool cancelledFirst = GetParam();
     Open();
     AddCityModel("D:\\city\\a.z3dx");

@@ -30,8 +30,7 @@ testhost::HostApplication* application = nullptr;
 // The application lives for the whole program, after every module has been unloaded.
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override
-    {
+    void TearDown() override {
         delete application;
         application = nullptr;
     }
@@ -49,25 +48,20 @@ constexpr int kDatasetAdd = 118;
 constexpr int kDatasetGrid = 124;
 
 template <class T>
-T* FindInside(QWidget* control)
-{
-    if (auto* self = dynamic_cast<T*>(control))
-        return self;
+T* FindInside(QWidget* control) {
+    if (auto* self = dynamic_cast<T*>(control)) return self;
     for (QWidget* child : control->findChildren<QWidget*>()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
+        if (auto* found = dynamic_cast<T*>(child)) return found;
     }
     return nullptr;
 }
 
-lx3d::xtp::PropertyGridView* GridView(QWidget* control)
-{
+lx3d::xtp::PropertyGridView* GridView(QWidget* control) {
     return FindInside<lx3d::xtp::PropertyGridView>(control);
 }
 }  // namespace
 
-testhost::HostApplication& Application()
-{
+testhost::HostApplication& Application() {
     if (application == nullptr) {
         application = new testhost::HostApplication();
         application->View()->move(40, 30);
@@ -76,23 +70,24 @@ testhost::HostApplication& Application()
     return *application;
 }
 
-std::string Utf8(const std::string& cp936) { return lx3d::Cp936ToUtf8(cp936).value_or("<not CP936>"); }
-std::string Cp936(const std::string& utf8) { return lx3d::Utf8ToCp936(utf8).value_or("<not CP936>"); }
+std::string Utf8(const std::string& cp936) {
+    return lx3d::Cp936ToUtf8(cp936).value_or("<not CP936>");
+}
+std::string Cp936(const std::string& utf8) {
+    return lx3d::Utf8ToCp936(utf8).value_or("<not CP936>");
+}
 
-std::string ReadBytes(const std::filesystem::path& file)
-{
+std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WizardTest::SetUp()
-{
+void WizardTest::SetUp() {
     Application();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
-        if (c == '/')
-            c = '_';
+        if (c == '/') c = '_';
     scratch = std::filesystem::temp_directory_path() / "lx3d-wizard-tests" / name;
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
@@ -105,8 +100,7 @@ void WizardTest::SetUp()
     ASSERT_TRUE(host->HandOverInterfaces());
 }
 
-void WizardTest::TearDown()
-{
+void WizardTest::TearDown() {
     module.Unload();
     testhost::HostApplication::ProcessEvents();
     host.reset();
@@ -114,124 +108,101 @@ void WizardTest::TearDown()
     EXPECT_EQ(prompts.PendingAnswers(), 0u) << "scripted answers left over";
 }
 
-std::filesystem::path WizardTest::MakeFolder(const std::string& name)
-{
+std::filesystem::path WizardTest::MakeFolder(const std::string& name) {
     std::filesystem::path folder = scratch / name;
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-std::string WizardTest::WindowsPath(const std::filesystem::path& native)
-{
+std::string WizardTest::WindowsPath(const std::filesystem::path& native) {
     std::string path = "Z:" + native.string();
     for (char& c : path)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     return path;
 }
 
-void WizardTest::Open()
-{
+void WizardTest::Open() {
     auto opener = module.WizardOpener();
     ASSERT_NE(opener, nullptr);
     opener();
     testhost::HostApplication::ProcessEvents();
 }
 
-QWidget* WizardTest::Wizard() const
-{
+QWidget* WizardTest::Wizard() const {
     QWidget* dialog = lx3d::mfc::ForemostDialog();
-    if (dialog == nullptr || lx3d::mfc::FindControl(dialog, kPageList) == nullptr)
-        return nullptr;
+    if (dialog == nullptr || lx3d::mfc::FindControl(dialog, kPageList) == nullptr) return nullptr;
     return dialog;
 }
 
-QWidget* WizardTest::Control(int id) const
-{
+QWidget* WizardTest::Control(int id) const {
     QWidget* wizard = Wizard();
     EXPECT_NE(wizard, nullptr) << "the wizard is not shown";
-    if (wizard == nullptr)
-        return nullptr;
+    if (wizard == nullptr) return nullptr;
     QWidget* control = lx3d::mfc::FindControl(wizard, id);
     EXPECT_NE(control, nullptr) << "no control " << id;
     return control;
 }
 
-void WizardTest::TypeName(const QString& name)
-{
-    if (auto* edit = ControlAs<QLineEdit>(kNameEdit))
-        edit->setText(name);
+void WizardTest::TypeName(const QString& name) {
+    if (auto* edit = ControlAs<QLineEdit>(kNameEdit)) edit->setText(name);
 }
 
-void WizardTest::Click(int id)
-{
-    if (auto* button = ControlAs<QAbstractButton>(id))
-        button->click();
+void WizardTest::Click(int id) {
+    if (auto* button = ControlAs<QAbstractButton>(id)) button->click();
     testhost::HostApplication::ProcessEvents();
 }
 
-void WizardTest::SelectPage(int index)
-{
-    if (auto* list = ControlAs<QListWidget>(kPageList))
-        list->setCurrentRow(index);
+void WizardTest::SelectPage(int index) {
+    if (auto* list = ControlAs<QListWidget>(kPageList)) list->setCurrentRow(index);
 }
 
-void WizardTest::ChooseProjectFile(const std::string& windowsPath)
-{
+void WizardTest::ChooseProjectFile(const std::string& windowsPath) {
     prompts.Then(PromptKind::SaveFile, PromptAnswer::Path(windowsPath));
     Click(kProjectBrowse);
 }
 
-void WizardTest::AddCityModel(const std::string& windowsPath)
-{
+void WizardTest::AddCityModel(const std::string& windowsPath) {
     prompts.Then(PromptKind::OpenFile, PromptAnswer::Path(windowsPath));
     Click(kCityModelAdd);
 }
 
-void WizardTest::AddDataset(const std::string& windowsPath)
-{
+void WizardTest::AddDataset(const std::string& windowsPath) {
     prompts.Then(PromptKind::FolderBrowser, PromptAnswer::Path(windowsPath));
     Click(kDatasetAdd);
 }
 
-void WizardTest::ChooseTerrain(const std::string& windowsPath)
-{
+void WizardTest::ChooseTerrain(const std::string& windowsPath) {
     prompts.Then(PromptKind::FolderBrowser, PromptAnswer::Path(windowsPath));
     Click(kTerrainBrowse);
 }
 
-std::vector<std::pair<bool, std::string>> WizardTest::CityModelRows() const
-{
+std::vector<std::pair<bool, std::string>> WizardTest::CityModelRows() const {
     std::vector<std::pair<bool, std::string>> rows;
     auto* view = FindInside<QTreeView>(Control(kCityModelReport));
-    if (view == nullptr)
-        return rows;
+    if (view == nullptr) return rows;
     QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const bool marked = model->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        rows.emplace_back(marked, model->index(row, 1).data(Qt::DisplayRole).toString().toStdString());
+        rows.emplace_back(marked,
+                          model->index(row, 1).data(Qt::DisplayRole).toString().toStdString());
     }
     return rows;
 }
 
-void WizardTest::SelectCityModelRow(int row)
-{
+void WizardTest::SelectCityModelRow(int row) {
     auto* view = FindInside<QTreeView>(Control(kCityModelReport));
     ASSERT_NE(view, nullptr);
     view->setCurrentIndex(view->model()->index(row, 1));
 }
 
-int WizardTest::SelectedCityModelRow() const
-{
+int WizardTest::SelectedCityModelRow() const {
     auto* view = FindInside<QTreeView>(Control(kCityModelReport));
-    if (view == nullptr)
-        return -2;
+    if (view == nullptr) return -2;
     const QModelIndexList rows = view->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void WizardTest::ToggleCityModelMark(int row)
-{
+void WizardTest::ToggleCityModelMark(int row) {
     auto* view = FindInside<QTreeView>(Control(kCityModelReport));
     ASSERT_NE(view, nullptr);
     const QModelIndex index = view->model()->index(row, 0);
@@ -239,23 +210,18 @@ void WizardTest::ToggleCityModelMark(int row)
     view->model()->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
-std::vector<CXTPPropertyGridItem*> WizardTest::DatasetCategories() const
-{
+std::vector<CXTPPropertyGridItem*> WizardTest::DatasetCategories() const {
     std::vector<CXTPPropertyGridItem*> categories;
     lx3d::xtp::PropertyGridView* view = GridView(Control(kDatasetGrid));
-    if (view == nullptr)
-        return categories;
+    if (view == nullptr) return categories;
     for (const lx3d::xtp::VisibleRow& row : view->visibleRows())
-        if (row.item->IsCategory())
-            categories.push_back(row.item);
+        if (row.item->IsCategory()) categories.push_back(row.item);
     return categories;
 }
 
-CXTPPropertyGridItem* WizardTest::GridRow(int category, const std::string& captionPathUtf8) const
-{
+CXTPPropertyGridItem* WizardTest::GridRow(int category, const std::string& captionPathUtf8) const {
     const std::vector<CXTPPropertyGridItem*> categories = DatasetCategories();
-    if (category < 0 || category >= static_cast<int>(categories.size()))
-        return nullptr;
+    if (category < 0 || category >= static_cast<int>(categories.size())) return nullptr;
     CXTPPropertyGridItem* row = categories[static_cast<size_t>(category)];
     std::stringstream path(captionPathUtf8);
     std::string caption;
@@ -274,28 +240,24 @@ CXTPPropertyGridItem* WizardTest::GridRow(int category, const std::string& capti
     return row;
 }
 
-CXTPPropertyGridItem* WizardTest::SelectedGridRow() const
-{
+CXTPPropertyGridItem* WizardTest::SelectedGridRow() const {
     lx3d::xtp::PropertyGridView* view = GridView(Control(kDatasetGrid));
-    if (view == nullptr)
-        return nullptr;
+    if (view == nullptr) return nullptr;
     for (const lx3d::xtp::VisibleRow& row : view->visibleRows())
-        if (row.item->IsSelected())
-            return row.item;
+        if (row.item->IsSelected()) return row.item;
     return nullptr;
 }
 
-void WizardTest::SelectGridRow(CXTPPropertyGridItem* row)
-{
+void WizardTest::SelectGridRow(CXTPPropertyGridItem* row) {
     ASSERT_NE(row, nullptr);
     // Expanding the ancestors shows the row, as the user opens them before clicking it.
-    for (CXTPPropertyGridItem* parent = row->GetParentItem(); parent; parent = parent->GetParentItem())
+    for (CXTPPropertyGridItem* parent = row->GetParentItem(); parent;
+         parent = parent->GetParentItem())
         parent->Expand();
     row->Select();
 }
 
-void WizardTest::PressRowButton(CXTPPropertyGridItem* row)
-{
+void WizardTest::PressRowButton(CXTPPropertyGridItem* row) {
     ASSERT_NE(row, nullptr);
     lx3d::xtp::PropertyGridView* view = GridView(Control(kDatasetGrid));
     ASSERT_NE(view, nullptr);
@@ -305,8 +267,7 @@ void WizardTest::PressRowButton(CXTPPropertyGridItem* row)
     testhost::HostApplication::ProcessEvents();
 }
 
-void WizardTest::TypeIntoRow(CXTPPropertyGridItem* row, const QString& text)
-{
+void WizardTest::TypeIntoRow(CXTPPropertyGridItem* row, const QString& text) {
     ASSERT_NE(row, nullptr);
     lx3d::xtp::PropertyGridView* view = GridView(Control(kDatasetGrid));
     ASSERT_NE(view, nullptr);
@@ -318,10 +279,10 @@ void WizardTest::TypeIntoRow(CXTPPropertyGridItem* row, const QString& text)
     testhost::HostApplication::ProcessEvents();
 }
 
-std::vector<std::string> WizardTest::TakePromptTexts()
-{
+std::vector<std::string> WizardTest::TakePromptTexts() {
     const std::vector<std::string> all = prompts.Texts();
-    std::vector<std::string> texts(all.begin() + static_cast<std::ptrdiff_t>(promptsTaken), all.end());
+    std::vector<std::string> texts(all.begin() + static_cast<std::ptrdiff_t>(promptsTaken),
+                                   all.end());
     promptsTaken = all.size();
     return texts;
 }

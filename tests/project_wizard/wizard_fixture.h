@@ -100,8 +100,7 @@ private:
 };
 
 template <class T>
-T* WizardTest::ControlAs(int id) const
-{
+T* WizardTest::ControlAs(int id) const {
     T* widget = dynamic_cast<T*>(Control(id));
     EXPECT_NE(widget, nullptr) << "control " << id << " is not of the expected kind";
     return widget;

@@ -16,19 +16,19 @@ const std::string kLine = "QmPrjDragLineName";
 
 class WizardPickTest : public WizardTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WizardTest::SetUp();
         host->scene.origin = {100.0, 0.0, 0.0};
     }
 
-    CXTPPropertyGridItem* Side(const char* side) { return GridRow(0, std::string("两点定位/") + side); }
+    CXTPPropertyGridItem* Side(const char* side) {
+        return GridRow(0, std::string("两点定位/") + side);
+    }
     std::string Value(const std::string& row) { return Utf8(GridRow(0, row)->GetValue().str()); }
 
     /** Presses the side's pick button and picks world1, moves over worldMove, picks world2. */
-    void PickSide(const char* side, QV3DViewAPI::AcGePoint3d world1, QV3DViewAPI::AcGePoint3d worldMove,
-                  QV3DViewAPI::AcGePoint3d world2)
-    {
+    void PickSide(const char* side, QV3DViewAPI::AcGePoint3d world1,
+                  QV3DViewAPI::AcGePoint3d worldMove, QV3DViewAPI::AcGePoint3d world2) {
         PressRowButton(Side(side));
         EXPECT_EQ(Wizard(), nullptr) << "the pick button hides the wizard";
         host->ScriptHit(world1);
@@ -42,16 +42,14 @@ protected:
     }
 
     std::filesystem::path project() const { return scratch / "demo.proj"; }
-    void Ok()
-    {
+    void Ok() {
         TypeName("demo");
         ChooseProjectFile(WindowsPath(project()));
         Click(kOk);
     }
 };
 
-TEST_F(WizardPickTest, BothSidesPickedWriteTheDataSetsPositioning)
-{
+TEST_F(WizardPickTest, BothSidesPickedWriteTheDataSetsPositioning) {
     const std::filesystem::path set = MakeFolder("set1");
     Open();
     SelectPage(1);
@@ -77,8 +75,7 @@ TEST_F(WizardPickTest, BothSidesPickedWriteTheDataSetsPositioning)
     EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=set1\r\n");
 }
 
-TEST_F(WizardPickTest, PhotographySideGoesThroughTheDataSetsOwnPositioning)
-{
+TEST_F(WizardPickTest, PhotographySideGoesThroughTheDataSetsOwnPositioning) {
     // Single-point positioning: photography (0,0,0) sits at model (10,0,0).
     const std::filesystem::path set = MakeFolder("set1");
     std::ofstream(set / "init.ini") << "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=0,0,0\r\n"
@@ -91,8 +88,7 @@ TEST_F(WizardPickTest, PhotographySideGoesThroughTheDataSetsOwnPositioning)
     EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "10.000,2.000,3.000");
 }
 
-TEST_F(WizardPickTest, PickShowsTheDataSetDrawsItsOwnLineAndCleansUp)
-{
+TEST_F(WizardPickTest, PickShowsTheDataSetDrawsItsOwnLineAndCleansUp) {
     const std::filesystem::path set = MakeFolder("set1");
     Open();
     SelectPage(1);
@@ -124,8 +120,7 @@ TEST_F(WizardPickTest, PickShowsTheDataSetDrawsItsOwnLineAndCleansUp)
     EXPECT_EQ(host->FindSceneLayer(Cp936(kPickLayer)), nullptr) << "the pick's layer goes with it";
 }
 
-TEST_F(WizardPickTest, MissEndsThePickWithoutStoringAnything)
-{
+TEST_F(WizardPickTest, MissEndsThePickWithoutStoringAnything) {
     const std::filesystem::path set = MakeFolder("set1");
     Open();
     SelectPage(1);
@@ -146,8 +141,7 @@ TEST_F(WizardPickTest, MissEndsThePickWithoutStoringAnything)
     EXPECT_EQ(Value("两点定位/三维模型/点1"), "0.000,0.000,0.000");
 }
 
-TEST_F(WizardPickTest, OneSideAloneWritesNoPositioning)
-{
+TEST_F(WizardPickTest, OneSideAloneWritesNoPositioning) {
     const std::filesystem::path set = MakeFolder("set1");
     std::ofstream(set / "init.ini") << "[LODTerrain]\r\nLocationType=1\r\n";
     const std::string before = ReadBytes(set / "init.ini");
@@ -160,8 +154,7 @@ TEST_F(WizardPickTest, OneSideAloneWritesNoPositioning)
     EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=set1\r\n");
 }
 
-TEST_F(WizardPickTest, DataSetTheHostShowsIsNotAddedAgain)
-{
+TEST_F(WizardPickTest, DataSetTheHostShowsIsNotAddedAgain) {
     const std::filesystem::path set = MakeFolder("set1");
     const std::filesystem::path data = MakeFolder("host/Data");
     std::ofstream(data / "QVZ3DAppLODTerrain.ini")
@@ -175,8 +168,7 @@ TEST_F(WizardPickTest, DataSetTheHostShowsIsNotAddedAgain)
     EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "130.000,0.000,0.000");
 }
 
-TEST_F(WizardPickTest, RefusedPickLayerTellsTheHostsReasonAndStartsNoPick)
-{
+TEST_F(WizardPickTest, RefusedPickLayerTellsTheHostsReasonAndStartsNoPick) {
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(MakeFolder("set1")));
@@ -191,8 +183,7 @@ TEST_F(WizardPickTest, RefusedPickLayerTellsTheHostsReasonAndStartsNoPick)
     EXPECT_EQ(host->CountOf("GetMouseSelectedModel"), 0) << "no pick is pending";
 }
 
-TEST_F(WizardPickTest, ClosingTheWizardDuringAPickEndsIt)
-{
+TEST_F(WizardPickTest, ClosingTheWizardDuringAPickEndsIt) {
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(MakeFolder("set1")));

@@ -8,8 +8,7 @@ namespace {
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-TEST_F(WizardTest, ProjectOnDiskIsWhatTheCommandLineWrites)
-{
+TEST_F(WizardTest, ProjectOnDiskIsWhatTheCommandLineWrites) {
     const std::filesystem::path city = MakeFolder("city");
     const std::filesystem::path project = city / "demo.proj";
     const std::filesystem::path a = city / "models" / "a.z3dx";
@@ -22,8 +21,7 @@ TEST_F(WizardTest, ProjectOnDiskIsWhatTheCommandLineWrites)
     Open();
     TypeName("演示工程");
     ChooseProjectFile(WindowsPath(project));
-    for (const auto& file : {b, c, a})
-        AddCityModel(WindowsPath(file));
+    for (const auto& file : {b, c, a}) AddCityModel(WindowsPath(file));
     ToggleCityModelMark(1);  // c
     ToggleCityModelMark(2);  // a
     SelectCityModelRow(2);
@@ -41,15 +39,17 @@ TEST_F(WizardTest, ProjectOnDiskIsWhatTheCommandLineWrites)
     EXPECT_EQ(Wizard(), nullptr);
 
     const std::string written = ReadBytes(project);
-    EXPECT_EQ(written, "models\\a.z3dx,1\r\nc.z3dx,2\r\nLOD=terrain\r\nOSGBLOD=" + WindowsPath(set1) +
-                           "\r\nOSGBLOD=set2\r\nNoIndex=(" + WindowsPath(b) + ",3)\r\n");
+    EXPECT_EQ(written,
+              "models\\a.z3dx,1\r\nc.z3dx,2\r\nLOD=terrain\r\nOSGBLOD=" + WindowsPath(set1) +
+                  "\r\nOSGBLOD=set2\r\nNoIndex=(" + WindowsPath(b) + ",3)\r\n");
     EXPECT_FALSE(std::filesystem::exists(set1 / "init.ini")) << "no points were picked";
 
     std::filesystem::remove(project);
-    const std::string command = std::string(LX3D_BINARY_DIR) + "/bin/lx3d project " + Quoted(project) +
-                                " --index " + Quoted(a) + " --noindex " + Quoted(b) + " --index " +
-                                Quoted(c) + " --terrain " + Quoted(terrain) + " --oblique " +
-                                Quoted(set1) + " --oblique " + Quoted(set2) + " > /dev/null";
+    const std::string command = std::string(LX3D_BINARY_DIR) + "/bin/lx3d project " +
+                                Quoted(project) + " --index " + Quoted(a) + " --noindex " +
+                                Quoted(b) + " --index " + Quoted(c) + " --terrain " +
+                                Quoted(terrain) + " --oblique " + Quoted(set1) + " --oblique " +
+                                Quoted(set2) + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadBytes(project), written);
 }
