@@ -1,5 +1,5 @@
-// Any bytes as an INI file: reading must not crash, leak or change the file, and a value
-// written must read back.
+// Any bytes as an INI file: reading must not crash, leak or change the file; a value written
+// must read back, and a section appended and deleted again must leave the old lines.
 #include <windows.h>
 
 #include "lx3d/paths.h"
@@ -86,8 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         GetPrivateProfileStringA("FuzzSection", "FuzzKey", "", buf, sizeof buf, file);
         if (std::strcmp(buf, "42") != 0)
             std::abort(); // a written value does not read back
-        if (!sectionThere && get(f.native).compare(0, before.size(), before) != 0)
-            std::abort(); // appending a section changed the lines before it
+        if (!sectionThere) {
+            if (get(f.native).compare(0, before.size(), before) != 0)
+                std::abort(); // appending a section changed the lines before it
+            // Deleting the new section again leaves the old file, plus the line end that
+            // the append gave an unterminated last line.
+            if (!WritePrivateProfileStringA("FuzzSection", nullptr, nullptr, file))
+                std::abort();
+            std::string expected = before;
+            if (!expected.empty() && expected.back() != '\r' && expected.back() != '\n')
+                expected += "\r\n";
+            if (get(f.native) != expected)
+                std::abort();
+        }
     }
     return 0;
 }
