@@ -113,9 +113,10 @@ struct PromptRecord {
 };
 
 /** Answers prompts from a script, in order, and records every prompt. A prompt with no
- *  scripted answer left, or of another kind than scripted, is answered with Cancel and
- *  handed to the unscripted handler, which by default prints it and aborts the process, so
- *  that a test fails instead of waiting for a user. Thread-safe. */
+ *  scripted answer left, or of another kind than scripted, is answered as its close box would
+ *  (Cancel; OK for an OK-only message box), is not consumed from the script, and is handed to
+ *  the unscripted handler, which by default prints it and aborts the process, so that a test
+ *  fails instead of waiting for a user. Thread-safe. */
 class ScriptedPrompts : public PromptService {
 public:
     using UnscriptedHandler = std::function<void(const PromptRecord&)>;
