@@ -10,40 +10,42 @@ namespace lx3d {
 namespace {
 
 /** A path that would break a line of the project file apart, or end it early. */
-bool BreaksLine(const std::string& path) {
-    return path.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
+bool BreaksLine(const std::string& path) { return path.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
-std::string PointText(const AcGePoint3d& p) {
+std::string PointText(const AcGePoint3d& p)
+{
     return FormatFixed(p.x, 3) + "," + FormatFixed(p.y, 3) + "," + FormatFixed(p.z, 3);
 }
 
 /** The first path of the project that BreaksLine, if any. */
-const std::string* FindBrokenPath(const std::string& projectFilePath,
-                                  const std::vector<UrbisIndexEntry>& entries,
-                                  const std::string& terrainPath,
-                                  const std::vector<ObliqueDataset>& datasets) {
-    if (BreaksLine(projectFilePath)) return &projectFilePath;
+const std::string* FindBrokenPath(const std::string& projectFilePath, const std::vector<UrbisIndexEntry>& entries,
+                                  const std::string& terrainPath, const std::vector<ObliqueDataset>& datasets)
+{
+    if (BreaksLine(projectFilePath))
+        return &projectFilePath;
     for (const UrbisIndexEntry& entry : entries)
-        if (BreaksLine(entry.path)) return &entry.path;
-    if (BreaksLine(terrainPath)) return &terrainPath;
+        if (BreaksLine(entry.path))
+            return &entry.path;
+    if (BreaksLine(terrainPath))
+        return &terrainPath;
     for (const ObliqueDataset& dataset : datasets)
-        if (BreaksLine(dataset.path)) return &dataset.path;
+        if (BreaksLine(dataset.path))
+            return &dataset.path;
     return nullptr;
 }
 
-FileFailure ToFailure(const std::string& path, const FileResult& result) {
-    return {path, result.reason};
-}
+FileFailure ToFailure(const std::string& path, const FileResult& result) { return {path, result.reason}; }
 
 }  // namespace
 
-std::string ProjectFolderOf(const std::string& projectFilePath) {
+std::string ProjectFolderOf(const std::string& projectFilePath)
+{
     const std::size_t last = FindLastBackslash(projectFilePath);
     return last == std::string::npos ? std::string() : projectFilePath.substr(0, last + 1);
 }
 
-std::string MakeProjectRelative(const std::string& projectFolder, const std::string& path) {
+std::string MakeProjectRelative(const std::string& projectFolder, const std::string& path)
+{
     if (!projectFolder.empty() && path.starts_with(projectFolder))
         return path.substr(projectFolder.size());
     return path;
@@ -52,7 +54,8 @@ std::string MakeProjectRelative(const std::string& projectFolder, const std::str
 std::vector<std::string> ProjectFileLines(const std::string& projectFilePath,
                                           const std::vector<UrbisIndexEntry>& entries,
                                           const std::string& terrainPath,
-                                          const std::vector<ObliqueDataset>& datasets) {
+                                          const std::vector<ObliqueDataset>& datasets)
+{
     const std::string folder = ProjectFolderOf(projectFilePath);
     std::vector<std::string> lines;
     lines.reserve(entries.size() + datasets.size() + 1);
@@ -73,7 +76,8 @@ std::vector<std::string> ProjectFileLines(const std::string& projectFilePath,
     return lines;
 }
 
-std::vector<std::string> DatasetIniLines(const ObliqueDataset& dataset) {
+std::vector<std::string> DatasetIniLines(const ObliqueDataset& dataset)
+{
     return {
         "[LODTerrain]",
         "OSG_Position1=" + PointText(dataset.photoPoint1),
@@ -86,22 +90,21 @@ std::vector<std::string> DatasetIniLines(const ObliqueDataset& dataset) {
 ProjectWriteResult WriteProjectFiles(const std::string& projectFilePath,
                                      const std::vector<UrbisIndexEntry>& entries,
                                      const std::string& terrainPath,
-                                     const std::vector<ObliqueDataset>& datasets) {
+                                     const std::vector<ObliqueDataset>& datasets)
+{
     ProjectWriteResult result;
-    if (const std::string* broken =
-            FindBrokenPath(projectFilePath, entries, terrainPath, datasets)) {
-        result.failures.push_back(
-            {*broken, "the path holds a line break or NUL character; nothing was written"});
+    if (const std::string* broken = FindBrokenPath(projectFilePath, entries, terrainPath, datasets)) {
+        result.failures.push_back({*broken, "the path holds a line break or NUL character; nothing was written"});
         return result;
     }
     for (const ObliqueDataset& dataset : datasets) {
-        if (!dataset.pointsSet) continue;
+        if (!dataset.pointsSet)
+            continue;
         const std::string ini = dataset.path + "\\init.ini";
         if (const FileResult written = WriteTextLines(ini, DatasetIniLines(dataset)); !written)
             result.failures.push_back(ToFailure(ini, written));
     }
-    const std::vector<std::string> lines =
-        ProjectFileLines(projectFilePath, entries, terrainPath, datasets);
+    const std::vector<std::string> lines = ProjectFileLines(projectFilePath, entries, terrainPath, datasets);
     if (const FileResult written = WriteTextLines(projectFilePath, lines); !written)
         result.failures.push_back(ToFailure(projectFilePath, written));
     return result;
