@@ -85,17 +85,47 @@ TEST_F(PagesTest, ChoosingAnEntryMovesItToTheTop) {
     EXPECT_EQ(WriteProject(), "LOD=D:\\t1\r\n");
 }
 
-TEST_F(PagesTest, TypedFolderIsReplacedByThePromptAndNotUsed) {
+// Both recent-path combo boxes follow the same rules: the wizard's project file and the
+// terrain folder.
+TEST_F(PagesTest, TypedPathIsReplacedByThePrompt) {
+    struct Case {
+        int page;
+        int combo;
+        std::string prompt;
+    };
+    Open();
+    for (const Case& c : {Case{0, 104, "请选择工程文件放置路径…"},
+                          Case{2, kTerrainCombo, "请选择地形LOD文件所在路径…"}}) {
+        SelectPage(c.page);
+        auto* combo = ControlAs<QComboBox>(c.combo);
+        EXPECT_EQ(combo->currentText().toStdString(), c.prompt);
+        SendFocus(combo, QEvent::FocusIn);
+        EXPECT_EQ(combo->currentText(), "") << c.combo << ": the prompt goes with the focus";
+        combo->lineEdit()->setText("D:\\typed");
+        SendFocus(combo, QEvent::FocusOut);
+        EXPECT_EQ(combo->currentText().toStdString(), c.prompt) << c.combo;
+        EXPECT_EQ(combo->count(), 0) << c.combo;
+    }
+}
+
+TEST_F(PagesTest, TypedTerrainFolderIsNotWritten) {
     Open();
     SelectPage(2);
     auto* combo = ControlAs<QComboBox>(kTerrainCombo);
-    EXPECT_EQ(combo->currentText().toStdString(), "请选择地形LOD文件所在路径…");
     SendFocus(combo, QEvent::FocusIn);
-    EXPECT_EQ(combo->currentText(), "") << "the prompt goes when the field gets the focus";
     combo->lineEdit()->setText("D:\\typed");
-    SendFocus(combo, QEvent::FocusOut);
-    EXPECT_EQ(combo->currentText().toStdString(), "请选择地形LOD文件所在路径…");
     EXPECT_EQ(WriteProject(), "LOD=\r\n");
+}
+
+TEST_F(PagesTest, ChoosingAProjectFileEntryMovesItToTheTop) {
+    Open();
+    TypeName("demo");
+    for (const char* file : {"D:\\p\\a.proj", "D:\\p\\b.proj"}) ChooseProjectFile(file);
+    auto* combo = ControlAs<QComboBox>(104);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(Entries(combo), (std::vector<std::string>{"D:\\p\\a.proj", "D:\\p\\b.proj"}));
+    EXPECT_EQ(combo->currentIndex(), 0);
 }
 
 TEST_F(PagesTest, CancelledFolderBrowserChangesNothing) {
