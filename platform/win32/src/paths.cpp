@@ -27,13 +27,13 @@ std::string_view trimBlanks(std::string_view s)
     return s;
 }
 
-std::map<char, std::string> buildMap(std::string_view spec)
+std::map<char, std::string> buildMap(std::string_view mapText)
 {
     std::map<char, std::string> map{{'Z', "/"}};
-    while (!spec.empty()) {
-        std::size_t semi = spec.find(';');
-        std::string_view entry = trimBlanks(spec.substr(0, semi));
-        spec = semi == std::string_view::npos ? std::string_view{} : spec.substr(semi + 1);
+    while (!mapText.empty()) {
+        std::size_t semi = mapText.find(';');
+        std::string_view entry = trimBlanks(mapText.substr(0, semi));
+        mapText = semi == std::string_view::npos ? std::string_view{} : mapText.substr(semi + 1);
         if (entry.size() < 4 || !isLetter(entry[0]) || entry[1] != ':' || entry[2] != '=')
             continue;
         std::string folder(trimBlanks(entry.substr(3)));
@@ -48,8 +48,8 @@ std::map<char, std::string> buildMap(std::string_view spec)
 
 void loadFromEnvironmentLocked()
 {
-    const char *spec = std::getenv("LX3D_DRIVES");
-    driveMap = buildMap(spec ? spec : "");
+    const char *mapText = std::getenv("LX3D_DRIVES");
+    driveMap = buildMap(mapText ? mapText : "");
     mapLoaded = true;
 }
 
@@ -183,10 +183,10 @@ void ReloadDriveMap()
     loadFromEnvironmentLocked();
 }
 
-void SetDriveMapForTesting(std::string_view spec)
+void SetDriveMapForTesting(std::string_view mapText)
 {
     std::lock_guard lock(mapMutex);
-    driveMap = buildMap(spec);
+    driveMap = buildMap(mapText);
     mapLoaded = true;
 }
 

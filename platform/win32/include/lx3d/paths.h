@@ -49,6 +49,6 @@ void ReloadDriveMap();
 
 /** Builds the map from Z: = / and the given text in LX3D_DRIVES form, ignoring the
  *  environment; for tests. */
-void SetDriveMapForTesting(std::string_view spec);
+void SetDriveMapForTesting(std::string_view mapText);
 
 } // namespace lx3d
