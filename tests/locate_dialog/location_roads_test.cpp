@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <regex>
 
+#include <QWidget>
+
 #include "dialog_fixture.h"
 #include "lx3d/test_hooks.h"
 
@@ -70,6 +72,7 @@ TEST_F(LocationRoadsTest, HostCommandShowsTheDataSetOfTheHostSettingsAsLx3dShowP
     host_->scene.origin = {1000, 2000, 0};
 
     ASSERT_NE(OpenDialog(), nullptr);
+    EXPECT_EQ(dialog_->windowTitle().toStdString(), "倾斜摄影定位");
     const auto adds = host_->CallsTo("CQmLayerList::AddLayer");
     ASSERT_EQ(adds.size(), 1u);
     EXPECT_EQ(adds[0].args, (std::vector<std::string>{Descriptor(tiles), "true", "true"}));
@@ -252,6 +255,9 @@ TEST_F(LocationRoadsTest, RefusedLayerTellsTheHostsReasonAndBringsThePickerBack)
 {
     ASSERT_NE(OpenDialog(), nullptr);
     EXPECT_EQ(host_->CountOf("CQmLayerList::AddLayer"), 0);  // no data set named by the host
+    EXPECT_EQ(MethodIndex(), -1);  // no method chosen yet; the second points stay enabled
+    EXPECT_TRUE(Enabled(kPhoto2X));
+    EXPECT_TRUE(Enabled(kPickModel2));
     const fs::path broken = MakeDataSet("broken");
     host_->scene.addLayerRefusal = "tile set unreadable";
     prompts_.Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Path(WinPath(broken)))
