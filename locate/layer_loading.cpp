@@ -124,12 +124,9 @@ DWORD WINAPI COSGLocationDlg::ShowNoLocationMessage(LPVOID parameter)
 
 bool COSGLocationDlg::WaitForMessageThreads(DWORD timeoutMs)
 {
-    const DWORD start = GetTickCount();
     bool allEnded = true;
     for (const MessageThread& thread : messageThreads_) {
-        const DWORD spent = GetTickCount() - start;
-        const DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
-        if (WaitForSingleObject(thread.handle, left) != WAIT_OBJECT_0) allEnded = false;
+        if (WaitForSingleObject(thread.handle, timeoutMs) != WAIT_OBJECT_0) allEnded = false;
     }
     return allEnded;
 }

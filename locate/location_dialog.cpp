@@ -35,7 +35,7 @@ COSGLocationDlg::~COSGLocationDlg()
     ReleaseHostDrawings();
     // The message threads run this module's code and show its texts, so none may outlive it.
     // One that had not yet asked when the module's boxes were closed asks now: answer it too.
-    for (int attempt = 0; attempt < 100 && !WaitForMessageThreads(20); ++attempt)
+    for (int attempt = 0; attempt < 5 && !WaitForMessageThreads(50); ++attempt)
         lx3d::ui::CloseOpenMessageBoxes();
     for (const MessageThread& thread : messageThreads_) CloseHandle(thread.handle);
     messageThreads_.clear();
@@ -116,6 +116,11 @@ void COSGLocationDlg::UpdateMethodControls()
 void COSGLocationDlg::OnApply()
 {
     if (!ValidateAndStorePoints()) return;
+    if (dataPath.IsEmpty()) {
+        // Without a data set the file would land in the root folder of the current drive.
+        MessageBox(lx3d::texts::kNoDataSetChosen, NULL, MB_OK);
+        return;
+    }
     lx3d::FileFailure failure;
     if (!lx3d::WriteLocationIni(dataPath.str(), Location(), &failure)) {
         // Reloading now would read the old file back over the points the user typed.

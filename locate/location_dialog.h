@@ -134,10 +134,6 @@ public:
     /** Removes the tool's text layer and, if that worked, its drawing group at the host. */
     void ReleaseHostDrawings();
 
-    /** Waits up to timeoutMs for the message threads started by LoadLocation; true when none
-     *  is left running. */
-    bool WaitForMessageThreads(DWORD timeoutMs);
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -167,6 +163,8 @@ private:
 
     /** Starts ShowNoLocationMessage on a thread of its own and returns once it runs. */
     void StartNoLocationMessage();
+    /** Waits up to timeoutMs for each message thread; true when none is left running. */
+    bool WaitForMessageThreads(DWORD timeoutMs);
 
     /** Set by a message thread once it runs; owned by the dialog until the thread is joined. */
     struct MessageThreadStart {

@@ -186,6 +186,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
                                            SaveFault{"DiskFull", false, "disk full"}),
                          CaseName<SaveFault>);
 
+TEST_F(LocationDialogTest, ApplyBeforeAnyDataSetWritesNoFile)
+{
+    ASSERT_NE(OpenDialog(), nullptr);
+    const bool rootFileBefore = fs::exists("/init.ini");
+    SetPointTexts(kTypedTexts);
+    prompts_.Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK));
+    Click(kApplyButton);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"请先选择数据文件路径"});
+    EXPECT_EQ(fs::exists("/init.ini"), rootFileBefore);
+    EXPECT_EQ(host_->CountOf("CQmLayerList::AddLayer"), 0);
+    EXPECT_EQ(PointTexts(), kTypedTexts);
+}
+
 struct LoadCase {
     const char* name;
     const char* initIni;         // nullptr: no init.ini
