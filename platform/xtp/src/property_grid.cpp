@@ -101,11 +101,6 @@ void CXTPPropertyGrid::SetViewDivider(double dDivider)
     m_pCore->setDivider(dDivider);
 }
 
-double CXTPPropertyGrid::GetViewDivider() const
-{
-    return m_pCore->divider();
-}
-
 void CXTPPropertyGrid::ShowHelp(BOOL bShow)
 {
     m_bHelpVisible = bShow != FALSE;

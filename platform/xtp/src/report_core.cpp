@@ -91,15 +91,6 @@ void ReportCore::selectOnly(int row)
         observer_->selectionChanged();
 }
 
-void ReportCore::clearSelection()
-{
-    if (selected_.empty())
-        return;
-    selected_.clear();
-    if (observer_)
-        observer_->selectionChanged();
-}
-
 int ReportCore::selectedAt(int n) const
 {
     if (n < 0 || n >= selectedCount())

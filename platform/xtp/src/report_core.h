@@ -54,7 +54,6 @@ public:
     bool isSelected(int row) const;
     void setSelected(int row, bool selected);
     void selectOnly(int row);
-    void clearSelection();
     int selectedCount() const { return static_cast<int>(selected_.size()); }
     /** The n-th selected row from the top; -1 when out of range. */
     int selectedAt(int n) const;

@@ -153,20 +153,3 @@ CXTPReportRow* CXTPReportSelectedRows::GetAt(int nIndex) const
 {
     return m_pCore->row(m_pCore->selectedAt(nIndex));
 }
-
-void CXTPReportSelectedRows::Select(CXTPReportRow* pRow)
-{
-    if (pRow)
-        m_pCore->selectOnly(pRow->GetIndex());
-}
-
-void CXTPReportSelectedRows::Add(CXTPReportRow* pRow)
-{
-    if (pRow)
-        m_pCore->setSelected(pRow->GetIndex(), true);
-}
-
-void CXTPReportSelectedRows::Clear()
-{
-    m_pCore->clearSelection();
-}

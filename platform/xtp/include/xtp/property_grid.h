@@ -33,7 +33,6 @@ public:
 
     /** Divider between the caption and the value column, as a fraction of the width. */
     void SetViewDivider(double dDivider);
-    double GetViewDivider() const;
     /** Shows or hides the help area below the rows (shown unless switched off). */
     void ShowHelp(BOOL bShow = TRUE);
     BOOL IsHelpVisible() const;

@@ -201,12 +201,6 @@ public:
     int GetCount() const;
     /** The nIndex-th selected row counting from the top; NULL when out of range. */
     CXTPReportRow* GetAt(int nIndex) const;
-    /** Selects pRow alone. */
-    void Select(CXTPReportRow* pRow);
-    /** Adds pRow to the selection. */
-    void Add(CXTPReportRow* pRow);
-    /** Nothing selected. */
-    void Clear();
 
 private:
     friend class lx3d::xtp::ReportCore;
