@@ -337,5 +337,15 @@ TEST_F(PagesTest, PageRegistersItsDrawingGroupAndReleasesItWithTheWizard) {
     EXPECT_FALSE(host->HasGroup(group));
 }
 
+TEST_F(PagesTest, RefusedDrawingGroupAsksForNoLayerAndThePageStillWorks) {
+    host->scene.refuseCreateGroup = true;
+    Open();
+    EXPECT_EQ(host->CountOf("DrawingGroups.CreateGroup"), 1);
+    EXPECT_EQ(host->CountOf("DrawingGroups.CreateLayer"), 0);
+    SelectPage(1);
+    AddDataset("D:\\o\\a");
+    EXPECT_EQ(DatasetCategories().size(), 1u);
+}
+
 }  // namespace
 }  // namespace lx3d::wizardtest
