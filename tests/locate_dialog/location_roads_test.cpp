@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "dialog_fixture.h"
+#include "lx3d/cp936.h"
 #include "lx3d/test_hooks.h"
 
 namespace locdlg {
@@ -66,7 +67,7 @@ protected:
 
 TEST_F(LocationRoadsTest, HostCommandShowsTheDataSetOfTheHostSettingsAsLx3dShowPlacesIt)
 {
-    const fs::path tiles = MakeDataSet("tiles");
+    const fs::path tiles = MakeDataSet("倾斜瓦片");  // CP936 in the settings file and the host
     WriteBytes(tiles / "init.ini", kTwoPointIni);
     NameDataSetInHostSettings(tiles);
     host_->scene.origin = {1000, 2000, 0};
@@ -76,7 +77,7 @@ TEST_F(LocationRoadsTest, HostCommandShowsTheDataSetOfTheHostSettingsAsLx3dShowP
     const auto adds = host_->CallsTo("CQmLayerList::AddLayer");
     ASSERT_EQ(adds.size(), 1u);
     EXPECT_EQ(adds[0].args, (std::vector<std::string>{Descriptor(tiles), "true", "true"}));
-    EXPECT_EQ(Text(kDataPathEdit), WinPath(tiles));
+    EXPECT_EQ(Text(kDataPathEdit), lx3d::Cp936ToUtf8(WinPath(tiles)).value_or("?"));
     EXPECT_EQ(MethodIndex(), 0);
     EXPECT_EQ(PointTexts(), (std::vector<std::string>{"0", "0", "0", "10", "0", "0", "500", "300",
                                                       "10", "500", "320", "10"}));
