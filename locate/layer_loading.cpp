@@ -114,8 +114,9 @@ void COSGLocationDlg::StartNoLocationMessage()
 
 DWORD WINAPI COSGLocationDlg::ShowNoLocationMessage(LPVOID parameter)
 {
-    // The first text conversion of a thread sets up its converter; do it before telling the
-    // dialog that the thread runs.
+    // A thread's first text conversion sets up its converter, which needs the process's module
+    // lock; an unload holds that lock while it waits for this thread. So convert once before
+    // telling the dialog that the thread runs.
     lx3d::Cp936ToUtf8(lx3d::texts::kNoLocationFiles);
     static_cast<MessageThreadStart*>(parameter)->started.store(true);
     ::MessageBoxA(NULL, lx3d::texts::kNoLocationFiles, NULL, MB_OK);
