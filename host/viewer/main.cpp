@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             runner.runLine("sample \"" + options.sample + "\"", error))) {
         std::fprintf(stderr, "qvz3d-viewer: %s\n", error.c_str());
         status = 1;
-        app.quit();
+        QCoreApplication::exit(1);
         return;
       }
       if (options.script.empty()) return;
@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qvz3d-viewer: %s\n", error.c_str());
         status = 1;
       }
-      app.quit();
+      // exit(), not quit(): quit() asks every window to close, and a plug-in's dialog may
+      // decline, which would leave a finished scripted run waiting.
+      QCoreApplication::exit(status);
     });
     const int loop = app.exec();
     if (status == 0) status = loop;
