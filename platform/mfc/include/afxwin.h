@@ -590,8 +590,9 @@ struct AFX_MODULE_STATE {
 };
 
 /** The module's application object. One static object per module; its start-up
- *  (InitInstance) runs before the module's first call into the framework on behalf of its
- *  host (switching to the module's state, a dialog, a message box), never a QApplication. */
+ *  (InitInstance) runs when the module is loaded, once its resources are registered (else at
+ *  the module's first use of the framework: its state, its application, a dialog of its
+ *  resources). It never creates a QApplication: the host owns it. */
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:

@@ -283,8 +283,8 @@ BOOL CDialog::CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal)
         Diagnostic("no QApplication: the host creates it before any window");
         return FALSE;
     }
-    StartModule(AfxGetModuleState());
     HINSTANCE module = AfxGetResourceHandle();
+    StartModuleOf(module);
     const DialogTemplate* t = FindDialogTemplate(module, nIDTemplate);
     if (!t) {
         char text[160];

@@ -39,6 +39,8 @@ void DestroyWidgetSoon(QWidget* widget);
 
 /** Runs the application object's start-up of a module state if it has not run. */
 void StartModule(AFX_MODULE_STATE* state);
+/** The same for the module with the handle module (nothing for a module without state). */
+void StartModuleOf(HINSTANCE module);
 
 /** Prints a diagnostic of the framework on stderr. */
 void Diagnostic(const std::string& text);

@@ -105,6 +105,17 @@ void StartModule(AFX_MODULE_STATE* state)
     state->m_pCurrentWinApp->InitInstance();
 }
 
+void StartModuleOf(HINSTANCE module)
+{
+    ModuleRecord* r = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(RegistryMutex());
+        auto it = Modules().find(module);
+        if (it != Modules().end()) r = it->second;
+    }
+    if (r) StartModule(&r->state);
+}
+
 void RegisterModuleResources(HINSTANCE module, const ResourceTable* table)
 {
     ModuleRecord* r = RecordOf(module);
@@ -146,6 +157,9 @@ ModuleResourceRegistration::ModuleResourceRegistration(const void* addressInModu
     : module_(ModuleOfAddress(addressInModule))
 {
     RegisterModuleResources(module_, table);
+    // The registration is linked in from the resource library, after the module's own code,
+    // so its application object is built by now: its start-up runs here, at load.
+    StartModule(&RecordOf(module_)->state);
 }
 
 ModuleResourceRegistration::~ModuleResourceRegistration() { UnregisterModuleResources(module_); }
