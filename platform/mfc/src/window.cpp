@@ -81,6 +81,21 @@ Binding::~Binding()
     }
 }
 
+// When this library is unloaded before the widgets it bound (a host that only loaded it with
+// a plug-in), no object of its classes may stay behind in them for Qt to call later.
+struct UnbindAtUnload {
+    ~UnbindAtUnload()
+    {
+        if (!QCoreApplication::instance()) return;
+        std::vector<Binding*> left;
+        for (auto& entry : Bindings()) left.push_back(entry.second);
+        for (Binding* b : left) {
+            if (!b->temporary()) b->Release();  // the object belongs to a module that may be gone
+            delete b;
+        }
+    }
+} unbindAtUnload;
+
 std::vector<QPointer<QWidget>>& Zombies()
 {
     static auto* list = new std::vector<QPointer<QWidget>>();
