@@ -137,7 +137,16 @@ void definePluginCommands(ScriptRunner& runner, ViewerHost& host) {
                   }
                   return true;
                 });
-  (void)host;
+  runner.define("dialog-screenshot", "dialog-screenshot FILE.png  -- picture of the plug-in's foremost dialog",
+                [&host](const auto& args, std::string& error) {
+                  QWidget* dialog = lx3d::mfc::ForemostDialog();
+                  if (args.size() != 1) return (error = "expected a file"), false;
+                  if (!dialog) return (error = "no dialog of the plug-in is shown"), false;
+                  if (!dialog->grab().save(QString::fromStdString(args[0])))
+                    return (error = "cannot write " + args[0]), false;
+                  host.noteWrittenFile(args[0]);
+                  return true;
+                });
 }
 
 }  // namespace qvz3d::viewer

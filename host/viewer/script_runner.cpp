@@ -264,12 +264,15 @@ void ScriptRunner::defineBuiltins() {
            if (!host.view().waitForPaging()) return (error = "paging did not finish"), false;
            return true;
          });
-  define("screenshot", "screenshot FILE.png", [&host](const auto& args, std::string& error) {
-    if (args.size() != 1) return (error = "expected a file"), false;
+  define("screenshot", "screenshot FILE.png [window]  -- the 3D view, or the whole main window",
+         [&host](const auto& args, std::string& error) {
+    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "window"))
+      return (error = "expected a file"), false;
     QFileInfo info(QString::fromStdString(args[0]));
     QDir().mkpath(info.absolutePath());
     host.view().renderFrame();
-    if (!host.view().grabFramebuffer().save(info.absoluteFilePath()))
+    const QImage image = args.size() == 2 ? host.window().grab().toImage() : host.view().grabFramebuffer();
+    if (!image.save(info.absoluteFilePath()))
       return (error = "cannot write " + args[0]), false;
     host.noteWrittenFile(info.absoluteFilePath().toStdString());
     return true;
