@@ -101,7 +101,10 @@ TEST_F(LayersTest, DataSetCommandWritesTheLodSettingsTheToolReads) {
   std::ostringstream out;
   ScriptRunner runner(*host_, out);
   std::string error;
-  const fs::path data = sampleDir() / lx3d::sample::kDataFolder;
+  // A folder name outside ASCII: the file must hold its CP936 bytes, as the tool reads them.
+  const fs::path data = hostDir / "倾斜 数据" / "Data";
+  fs::create_directories(data);
+  fs::copy(sampleDir() / lx3d::sample::kDataFolder, data, fs::copy_options::recursive);
   ASSERT_TRUE(runner.runLine("dataset \"" + data.string() + "\"", error)) << error;
   ASSERT_TRUE(runner.runLine("print written", error)) << error;
   lx3d::SetExecutablePathForTesting("");
@@ -109,7 +112,7 @@ TEST_F(LayersTest, DataSetCommandWritesTheLodSettingsTheToolReads) {
   const std::string content = readAll(ini);
   EXPECT_NE(content.find("[QVLOD]"), std::string::npos) << content;
   EXPECT_NE(content.find("ShowOSGBLod=1"), std::string::npos) << content;
-  std::string windowsData = "Z:" + data.string();
+  std::string windowsData = toCp936("Z:" + data.string());
   std::replace(windowsData.begin(), windowsData.end(), '/', '\\');
   EXPECT_NE(content.find("OSGBLodFileName=" + windowsData), std::string::npos) << content;
   EXPECT_NE(out.str().find("written " + ini.string()), std::string::npos) << out.str();
