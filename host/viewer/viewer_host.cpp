@@ -93,6 +93,10 @@ void ViewerHost::log(const std::string& utf8) {
   emit logged(QString::fromStdString(utf8));
 }
 
+void ViewerHost::noteWrittenFile(const std::string& path) {
+  if (std::find(written_.begin(), written_.end(), path) == written_.end()) written_.push_back(path);
+}
+
 Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& url,
                                    std::string& error, bool zoom) {
   if (scene_.findLayer(name)) {
@@ -112,6 +116,11 @@ Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& u
   layer->node = new osg::MatrixTransform;
   layer->node->addChild(load.root);
   log("layer " + name + ": " + placeDataSet(load.dataFolder, *layer));
+  // The positioning tool loads its layer again right after it wrote the data set's init.ini:
+  // a positioning file newer than this run is one a command of this run wrote.
+  std::error_code ec;
+  const std::filesystem::path ini = std::filesystem::path(load.dataFolder) / "init.ini";
+  if (std::filesystem::last_write_time(ini, ec) >= started_ && !ec) noteWrittenFile(ini.string());
   Layer* added = scene_.addLayer(std::move(layer));
   if (zoom) zoomTo(*added);
   emit layersChanged();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,8 +69,8 @@ class ViewerHost : public QObject {
 
   /** A line for the log (stderr and whoever listens). */
   void log(const std::string& utf8);
-  /** Files a command wrote, for scripted runs to print. */
-  void noteWrittenFile(const std::string& path) { written_.push_back(path); }
+  /** Files a command wrote, for scripted runs to print (each once until taken). */
+  void noteWrittenFile(const std::string& path);
   std::vector<std::string> takeWrittenFiles() { return std::exchange(written_, {}); }
 
  signals:
@@ -86,6 +87,7 @@ class ViewerHost : public QObject {
   std::unique_ptr<HostServices> services_;
   std::unique_ptr<PluginLoader> plugins_;
   std::vector<std::string> written_;
+  std::filesystem::file_time_type started_ = std::filesystem::file_time_type::clock::now();
 };
 
 }  // namespace qvz3d::viewer
