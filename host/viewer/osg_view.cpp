@@ -132,8 +132,8 @@ void OsgView::renderFrame() {
   QCoreApplication::sendPostedEvents();
   const long before = frames_;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (frames_ == before) {
-    // Not shown (yet): render into the widget's framebuffer directly.
+  if (frames_ == before && isValid()) {
+    // Not composed this time (e.g. covered): render into the widget's framebuffer directly.
     makeCurrent();
     paintGL();
     doneCurrent();
