@@ -4,6 +4,9 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,7 +91,9 @@ void WizardTest::SetUp() {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    scratch = std::filesystem::temp_directory_path() / "lx3d-wizard-tests" / name;
+    // One folder per process, so that two runs of the suite at once never share files.
+    scratch = std::filesystem::temp_directory_path() /
+              ("lx3d-wizard-tests-" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
 
@@ -106,6 +111,9 @@ void WizardTest::TearDown() {
     host.reset();
     lx3d::SetExecutablePathForTesting("");
     EXPECT_EQ(prompts.PendingAnswers(), 0u) << "scripted answers left over";
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    std::filesystem::remove(scratch.parent_path(), ignored);  // only once it is empty
 }
 
 std::filesystem::path WizardTest::MakeFolder(const std::string& name) {
