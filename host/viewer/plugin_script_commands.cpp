@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <windows.h>
 
@@ -104,20 +106,36 @@ void definePluginCommands(ScriptRunner& runner, ViewerHost& host) {
                   }
                   return true;
                 });
-  runner.define("dialog-select", "dialog-select ID INDEX|TEXT  -- choose a combo-box entry",
+  runner.define("dialog-select", "dialog-select ID INDEX|TEXT  -- choose an entry of a combo box or list box",
                 [](const auto& args, std::string& error) {
                   QWidget* control = nullptr;
                   if (args.size() != 2 || !controlOf(args[0], control, error)) return false;
                   auto* combo = qobject_cast<QComboBox*>(control);
-                  if (!combo) return (error = "control " + args[0] + " is no combo box"), false;
-                  int index = combo->findText(QString::fromStdString(args[1]));
+                  auto* list = qobject_cast<QListWidget*>(control);
+                  if (!combo && !list)
+                    return (error = "control " + args[0] + " is no combo box nor list box"), false;
+                  const QString wanted = QString::fromStdString(args[1]);
+                  const int count = combo ? combo->count() : list->count();
+                  int index = -1;
+                  if (combo) {
+                    index = combo->findText(wanted);
+                  } else if (const QList<QListWidgetItem*> found = list->findItems(wanted, Qt::MatchExactly);
+                             !found.isEmpty()) {
+                    index = list->row(found.first());
+                  }
                   if (index < 0) {
                     const auto r = std::from_chars(args[1].data(), args[1].data() + args[1].size(), index);
-                    if (r.ec != std::errc() || index < 0 || index >= combo->count())
+                    if (r.ec != std::errc() || r.ptr != args[1].data() + args[1].size() || index < 0 ||
+                        index >= count)
                       return (error = "no entry " + args[1]), false;
                   }
-                  combo->setCurrentIndex(index);
-                  lx3d::mfc::NotifyParent(combo, CBN_SELCHANGE);
+                  if (combo) {
+                    combo->setCurrentIndex(index);
+                    lx3d::mfc::NotifyParent(combo, CBN_SELCHANGE);
+                  } else {
+                    // A user's choice in a list box tells its dialog by itself.
+                    list->setCurrentRow(index);
+                  }
                   return true;
                 });
   runner.define("dialog-print", "dialog-print  -- list the controls of the plug-in's foremost dialog",
@@ -131,7 +149,10 @@ void definePluginCommands(ScriptRunner& runner, ViewerHost& host) {
                     QString text;
                     if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text();
                     else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+                    else if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
                     else if (auto* combo = qobject_cast<QComboBox*>(w)) text = combo->currentText();
+                    else if (auto* list = qobject_cast<QListWidget*>(w); list && list->currentItem())
+                      text = list->currentItem()->text();
                     out << "control " << id << " " << w->metaObject()->className() << " \""
                         << text.toStdString() << "\"" << (w->isVisible() ? "" : " hidden") << std::endl;
                   }
