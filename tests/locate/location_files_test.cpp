@@ -6,7 +6,7 @@
 
 #include <lx3d/atomic_file.h>
 
-#include "tests/locate/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace lx3d {
 namespace {

@@ -7,7 +7,7 @@
 #include <lx3d/test_hooks.h>
 
 #include "locate/host_lod_setting.h"
-#include "tests/locate/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace lx3d {
 namespace {

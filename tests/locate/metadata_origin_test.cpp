@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "tests/locate/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace lx3d {
 namespace {

@@ -11,7 +11,7 @@
 #include <lx3d/paths.h>
 
 #include "locate/location_files.h"
-#include "tests/locate/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace lx3d {
 namespace {

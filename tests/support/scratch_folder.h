@@ -25,6 +25,8 @@ public:
     ~ScratchFolder()
     {
         std::error_code ignored;
+        // A test may have made the folder read-only to provoke a failed write.
+        std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(root_, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -57,6 +59,11 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+    /** Number of entries in the folder (to see that no temporary file is left behind). */
+    std::size_t entryCount() const
+    {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(root_), {}));
+    }
 
 private:
     std::filesystem::path root_;
