@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include "lx3d/mfc/qt_bridge.h"
 
@@ -130,10 +131,15 @@ TEST_F(WizardTest, OpenerPlacesTheWizardOnTheViewsTopLeftCorner) {
     EXPECT_EQ(Wizard()->frameGeometry().topLeft(), corner);
 }
 
-TEST_F(WizardTest, OpenerWithoutViewWindowStillShowsTheWizard) {
+TEST_F(WizardTest, OpenerWithoutViewWindowCentresTheWizardOnTheScreen) {
     host->scene.viewWindow = nullptr;
     Open();
-    EXPECT_NE(Wizard(), nullptr);
+    ASSERT_NE(Wizard(), nullptr);
+    EXPECT_TRUE(Wizard()->isVisible());
+    const QRect screen = Wizard()->screen()->availableGeometry();
+    // QRect::center rounds down on both rectangles: a pixel or two either way.
+    const QPoint offset = Wizard()->frameGeometry().center() - screen.center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 }
 
 TEST_F(WizardTest, OpenerTwiceKeepsTheOneWizardAndItsEntries) {
