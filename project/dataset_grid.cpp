@@ -122,7 +122,7 @@ LRESULT CLX3DDozoDavizad::OnGridNotify(WPARAM code, LPARAM object) {
     if (rowId == ID_GRID_PATH_ROW && buttonId == ID_GRID_PATH_BUTTON) {
         const CString folder = BrowseFolder(this);
         if (!folder.IsEmpty()) {
-            datasets[static_cast<size_t>(index)].dataset.path = folder.str();
+            SetDatasetPath(index, folder.str());
             if (CXTPPropertyGridItem* path = RebuildDatasetGrid(index)) path->Select();
         }
     } else if (rowId == ID_GRID_PHOTO_ROW && buttonId == ID_GRID_PHOTO_BUTTON) {
@@ -144,6 +144,16 @@ void CLX3DDozoDavizad::OnPathTyped(CXTPPropertyGridItem* row) {
     CString typed = row->GetValue();
     typed.Trim();
     // An emptied row means "never mind": the old folder comes back with the rebuild.
-    if (!typed.IsEmpty()) datasets[static_cast<size_t>(index)].dataset.path = typed.str();
+    if (!typed.IsEmpty()) SetDatasetPath(index, typed.str());
     if (CXTPPropertyGridItem* path = RebuildDatasetGrid(index)) path->Select();
+}
+
+void CLX3DDozoDavizad::SetDatasetPath(int index, const std::string& path) {
+    ObliqueDatasetEntry& entry = datasets[static_cast<size_t>(index)];
+    if (entry.dataset.path == path) return;
+    entry.dataset.path = path;
+    // Written into the new folder, points picked on the old data set would misplace it.
+    entry.dataset.photoPoint1 = AcGePoint3d();
+    entry.dataset.photoPoint2 = AcGePoint3d();
+    entry.photoSidePicked = false;
 }

@@ -1,6 +1,7 @@
 // The wizard's "倾斜摄影" page: the oblique-photography data sets of the project.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <afxwin.h>
@@ -74,6 +75,9 @@ protected:
     void OnPickFinished(int dataset, ObliquePagePick::Side side, const AcGePoint3d& point1,
                         const AcGePoint3d& point2);
     void OnPathTyped(CXTPPropertyGridItem* row);
+    /** Gives data set index the folder path; another folder than before drops the picked
+     *  photography side, whose points belong to the old folder's coordinates. */
+    void SetDatasetPath(int index, const std::string& path);
 
     afx_msg void OnAddDataset();
     afx_msg void OnDeleteDataset();

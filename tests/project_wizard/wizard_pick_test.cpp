@@ -75,6 +75,36 @@ TEST_F(WizardPickTest, BothSidesPickedWriteTheDataSetsPositioning) {
     EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=set1\r\n");
 }
 
+// A folder chosen anew after both sides were picked: the photography points belong to the
+// folder they were picked on, so another folder must not get them as its positioning.
+class PathAfterPickTest : public WizardPickTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PathAfterPickTest, AnotherFolderDropsThePhotographySide) {
+    const bool otherFolder = GetParam();
+    const std::filesystem::path set = MakeFolder("set1");
+    const std::filesystem::path other = MakeFolder("set2");
+    std::ofstream(other / "init.ini") << "[LODTerrain]\r\nLocationType=1\r\n";
+    const std::string otherBefore = ReadBytes(other / "init.ini");
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(set));
+    PickSide("倾斜摄影", {110, 20, 5}, {125, 20, 5}, {130, 20, 5});
+    PickSide("三维模型", {200, 50, 0}, {210, 50, 0}, {220, 50, 0});
+
+    prompts.Then(PromptKind::FolderBrowser,
+                 PromptAnswer::Path(WindowsPath(otherFolder ? other : set)));
+    PressRowButton(GridRow(0, "路径"));
+    EXPECT_EQ(Value("两点定位/倾斜摄影/点1"),
+              otherFolder ? "0.000,0.000,0.000" : "110.000,20.000,5.000");
+    EXPECT_EQ(Value("两点定位/三维模型/点1"), "100.000,50.000,0.000");
+    Ok();
+    EXPECT_EQ(ReadBytes(other / "init.ini"), otherBefore);
+    EXPECT_EQ(std::filesystem::exists(set / "init.ini"), !otherFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PathAfterPickTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Other" : "Same"; });
+
 TEST_F(WizardPickTest, PhotographySideGoesThroughTheDataSetsOwnPositioning) {
     // Single-point positioning: photography (0,0,0) sits at model (10,0,0).
     const std::filesystem::path set = MakeFolder("set1");
