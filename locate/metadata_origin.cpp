@@ -16,6 +16,10 @@ namespace {
 /** Below this on every axis an origin counts as none: tile sets without one carry zeros. */
 constexpr double kNoOriginBound = 0.1;
 
+/** Longest line read, blanks included: twice the bound leaves room for any indentation, and a
+ *  file without line ends is refused before it fills memory. */
+constexpr std::size_t kLineLimit = 2 * kMetadataTextLimit;
+
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string_view Trimmed(std::string_view text)
@@ -73,6 +77,7 @@ bool ReadSrsOrigin(const std::string& file, AcGePoint3d& origin)
     TextLineReader reader;
     if (!reader.open(file))
         return false;
+    reader.setLineLimit(kLineLimit);
     std::string text;
     std::string line;
     while (reader.readLine(line)) {

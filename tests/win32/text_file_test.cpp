@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 using lx3d::testing::ReadBytes;
@@ -90,6 +92,36 @@ TEST(TextFile, ReaderStopsAtTheEndAndReopens)
     ASSERT_TRUE(reader.open(dir.windows("t.txt")));
     EXPECT_TRUE(reader.readLine(line));
     EXPECT_EQ(line, "new");
+}
+
+TEST(TextFile, LineLimitEndsTheReadingAtTheFirstLongerLine)
+{
+    struct Case {
+        std::string bytes;
+        Lines before;  // lines read before the reading ends
+        bool refused;
+    } cases[] = {
+        {"abc\r\nab\nabc", {"abc", "ab", "abc"}, false}, // the line end does not count
+        {"abc\r\nabcd\nab\n", {"abc"}, true},
+        {"abc\r", {}, true},                            // a lone CR is text, so it counts
+        {std::string(1 << 20, 'x'), {}, true},            // no line end at all
+    };
+    TempFolder dir;
+    for (const Case &c : cases) {
+        WriteBytes(dir.native("t.txt"), c.bytes);
+        lx3d::TextLineReader reader;
+        reader.setLineLimit(3);
+        ASSERT_TRUE(reader.open(dir.windows("t.txt")));
+        Lines lines;
+        std::string line;
+        while (reader.readLine(line))
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.before) << c.bytes.substr(0, 20);
+        EXPECT_EQ(reader.result().error, c.refused ? EFBIG : 0) << c.bytes.substr(0, 20);
+        if (c.refused) {
+            EXPECT_LE(line.size(), 5u) << "the refused line is not read on";
+        }
+    }
 }
 
 } // namespace

@@ -48,16 +48,29 @@ bool TextLineReader::readLine(std::string &line)
                 result_.reason = "cannot read";
                 return false;
             }
-            return any;
+            return any && !overLimit(line);
         }
         any = true;
         if (c == '\n') {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            return true;
+            return !overLimit(line);
         }
         line += static_cast<char>(c);
+        // One byte of room for the '\r' of a "\r\n" line end.
+        if (lineLimit_ != 0 && line.size() > lineLimit_ + 1)
+            return !overLimit(line);
     }
+}
+
+bool TextLineReader::overLimit(const std::string &line)
+{
+    if (lineLimit_ == 0 || line.size() <= lineLimit_)
+        return false;
+    ended_ = true;
+    result_.error = EFBIG;
+    result_.reason = "line too long";
+    return true;
 }
 
 void TextLineReader::close()

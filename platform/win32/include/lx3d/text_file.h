@@ -27,6 +27,10 @@ public:
     bool open(std::string_view windowsPath);
     /** Next line without its line end; false at the end of the file or on a read error. */
     bool readLine(std::string &line);
+    /** Longest line (bytes, line end not counted) that readLine accepts; a longer one ends the
+     *  reading with an error, so that a file without line ends cannot take all memory. 0, the
+     *  default, sets no limit. */
+    void setLineLimit(std::size_t bytes) { lineLimit_ = bytes; }
     /** Closes the file; reading again needs open(). */
     void close();
     bool isOpen() const { return file_ != nullptr; }
@@ -34,8 +38,12 @@ public:
     const FileResult &result() const { return result_; }
 
 private:
+    /** Whether line is longer than the limit; if so the reading ends with that error. */
+    bool overLimit(const std::string &line);
+
     std::FILE *file_ = nullptr;
     bool ended_ = false;
+    std::size_t lineLimit_ = 0;
     FileResult result_;
 };
 
