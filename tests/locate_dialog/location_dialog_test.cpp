@@ -2,6 +2,11 @@
 // OK and Close, a positioning that cannot be saved, loading, the zoom buttons, the host's
 // drawing group.
 #include <cerrno>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "dialog_fixture.h"
 #include "lx3d/atomic_file.h"
@@ -138,12 +143,28 @@ TEST_F(LocationDialogCasesTest, MethodChoiceSwitchesTheSecondPointControlsAndNot
 TEST_F(LocationDialogCasesTest, OkAndCloseHideWithoutStoringAndShowingAgainShowsTheStoredPoints)
 {
     OpenPositioned();
-    for (int button : {kOkButton, kCloseButton}) {
+    // Enter reaches OK through the default button; Esc and the close box reach Close.
+    const std::function<void()> ways[] = {
+        [&] { Click(kOkButton); },
+        [&] { Click(kCloseButton); },
+        [&] {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog_, &enter);
+        },
+        [&] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog_, &escape);
+        },
+        [&] { dialog_->close(); },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
         SetPointTexts(kTypedTexts);
-        Click(button);
+        ways[way]();
+        lx3d::testhost::HostApplication::ProcessEvents();
         EXPECT_FALSE(DialogVisible());
         EXPECT_EQ(ReadBytes(Ini()), kTwoPointIni);
-        OpenDialog();
+        ASSERT_EQ(OpenDialog(), dialog_) << "hidden, not destroyed";
         EXPECT_EQ(PointTexts(), kStoredTexts);
     }
     EXPECT_TRUE(Messages().empty());
