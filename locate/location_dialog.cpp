@@ -116,8 +116,12 @@ void COSGLocationDlg::UpdateMethodControls()
 void COSGLocationDlg::OnApply()
 {
     if (!ValidateAndStorePoints()) return;
-    if (dataPath.IsEmpty()) {
-        // Without a data set the file would land in the root folder of the current drive.
+    CString shownPath;
+    dataPathEdit.GetWindowText(shownPath);
+    if (dataPath.IsEmpty() || shownPath.IsEmpty()) {
+        // Without a data set the file would land in the root folder of the current drive; and
+        // a folder the host's settings name but that was missing at start is shown nowhere,
+        // so the user never chose to position it.
         MessageBox(lx3d::texts::kNoDataSetChosen, NULL, MB_OK);
         return;
     }

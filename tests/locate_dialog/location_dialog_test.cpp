@@ -207,18 +207,33 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
                                            SaveFault{"DiskFull", false, "disk full"}),
                          CaseName<SaveFault>);
 
-TEST_F(LocationDialogTest, ApplyBeforeAnyDataSetWritesNoFile)
+// No data set at start: none named by the host, or one named whose folder was missing then
+// (and appears later); either way Apply has no folder the user saw.
+class ApplyWithoutDataSetTest : public LocationDialogTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ApplyWithoutDataSetTest, AsksForOneAndWritesNoFile)
 {
+    const fs::path late = scratch_ / "data" / "late";
+    if (GetParam()) NameDataSetInHostSettings(late);
     ASSERT_NE(OpenDialog(), nullptr);
+    EXPECT_EQ(Text(kDataPathEdit), "");
+    fs::create_directories(late);
     const bool rootFileBefore = fs::exists("/init.ini");
     SetPointTexts(kTypedTexts);
     prompts_.Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK));
     Click(kApplyButton);
     EXPECT_EQ(Messages(), std::vector<std::string>{"请先选择数据文件路径"});
     EXPECT_EQ(fs::exists("/init.ini"), rootFileBefore);
+    EXPECT_FALSE(fs::exists(late / "init.ini"));
     EXPECT_EQ(host_->CountOf("CQmLayerList::AddLayer"), 0);
     EXPECT_EQ(PointTexts(), kTypedTexts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Start, ApplyWithoutDataSetTest, ::testing::Bool(),
+                         [](const auto& param) {
+                             return param.param ? "HostNamesAMissingFolder" : "NoneNamed";
+                         });
 
 struct LoadCase {
     const char* name;
