@@ -3,6 +3,7 @@
 #include "frame/host_interfaces.h"
 #include "locate/coordinate_text.h"
 #include "locate/host_lod_setting.h"
+#include "locate/location_texts.h"
 #include "lx3d/cp936.h"
 #include "project/oblique_page.h"
 #include "project/wizard_texts.h"
@@ -26,10 +27,13 @@ AcGeVector3d CurrentSceneOrigin() {
 
 QV3DViewAPI::AcGePoint3d HostPoint(const AcGePoint3d& p) { return {p.x, p.y, p.z}; }
 
-/** Whether the host shows the data set itself (its LOD settings name this folder). */
+/** Whether the host shows the data set itself: its LOD settings name this folder and the
+ *  scene holds the layer it shows that data set in. The settings file outlives the scene, so
+ *  it alone does not tell that anything is shown. */
 bool HostShowsDataset(const std::string& path) {
     std::string shown;
-    return lx3d::ReadHostLodSetting(shown) && lx3d::AsciiEqualsNoCase(shown, path);
+    return lx3d::ReadHostLodSetting(shown) && lx3d::AsciiEqualsNoCase(shown, path) &&
+           CQmLayerList::Instance()->Find(lx3d::texts::kLayerName) != nullptr;
 }
 }  // namespace
 

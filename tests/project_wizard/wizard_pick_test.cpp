@@ -184,19 +184,29 @@ TEST_F(WizardPickTest, OneSideAloneWritesNoPositioning) {
     EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=set1\r\n");
 }
 
-TEST_F(WizardPickTest, DataSetTheHostShowsIsNotAddedAgain) {
+// The host's LOD settings name the data set; it is shown only while the scene holds the layer
+// the host shows it in (the settings file stays from earlier runs).
+class HostSettingsPickTest : public WizardPickTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HostSettingsPickTest, DataSetTheHostShowsIsNotAddedAgain) {
+    const bool layerShown = GetParam();
     const std::filesystem::path set = MakeFolder("set1");
     const std::filesystem::path data = MakeFolder("host/Data");
     std::ofstream(data / "QVZ3DAppLODTerrain.ini")
         << "[QVLOD]\r\nShowOSGBLod=1\r\nOSGBLodFileName=" << WindowsPath(set) << "\r\n";
     SetExecutablePathForTesting((scratch / "host" / "bin" / "qvz3d.exe").string());
+    if (layerShown) host->AddSceneLayer(Cp936("倾斜摄影定位"), 2);
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(set));
     PickSide("倾斜摄影", {110, 0, 0}, {120, 0, 0}, {130, 0, 0});
-    EXPECT_EQ(host->CountOf("CQmLayerList::AddLayer"), 0);
+    EXPECT_EQ(host->CountOf("CQmLayerList::AddLayer"), layerShown ? 0 : 1);
     EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "130.000,0.000,0.000");
+    EXPECT_EQ(host->FindSceneLayer(Cp936(kPickLayer)), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scene, HostSettingsPickTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "LayerShown" : "NoLayer"; });
 
 TEST_F(WizardPickTest, RefusedPickLayerTellsTheHostsReasonAndStartsNoPick) {
     Open();
