@@ -33,19 +33,35 @@ bool COSGLocationDlg::ChooseDataFolder()
 bool COSGLocationDlg::LoadDataSet()
 {
     if (CQmLayerList::Instance()->Find(QVZ3D::HostString(layerName)) != nullptr) {
-        if (!RemoveDataLayer(layerName)) return false;
+        if (!RemoveDataLayer(layerName)) {
+            // The scene still shows the data set loaded last, and the points are still its.
+            NameDataSet(loadedDataPath_);
+            return false;
+        }
     }
+    // From here on the scene shows no data set of the dialog's until the new layer is in.
+    loadedDataPath_.Empty();
     CString error;
     if (!AddDataLayer(layerName, error)) {
+        // The points belong to the data set just removed; naming the refused folder with them
+        // would let Apply write them into that folder's init.ini.
+        NameDataSet(CString());
         CString message;
         message.Format(lx3d::texts::kLayerRefusedFormat, static_cast<LPCSTR>(error));
         MessageBox(message, NULL, MB_OK);
         return false;
     }
+    loadedDataPath_ = dataPath;
     registered = false;
     LoadLocation();
     RefreshSceneOrigin();
     return true;
+}
+
+void COSGLocationDlg::NameDataSet(const CString& path)
+{
+    dataPath = path;
+    if (dataPathEdit.GetSafeHwnd() != NULL) dataPathEdit.SetWindowText(dataPath);
 }
 
 bool COSGLocationDlg::RemoveDataLayer(const CString& name)

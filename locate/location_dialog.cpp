@@ -116,12 +116,10 @@ void COSGLocationDlg::UpdateMethodControls()
 void COSGLocationDlg::OnApply()
 {
     if (!ValidateAndStorePoints()) return;
-    CString shownPath;
-    dataPathEdit.GetWindowText(shownPath);
-    if (dataPath.IsEmpty() || shownPath.IsEmpty()) {
-        // Without a data set the file would land in the root folder of the current drive; and
-        // a folder the host's settings name but that was missing at start is shown nowhere,
-        // so the user never chose to position it.
+    if (loadedDataPath_.IsEmpty() || dataPath != loadedDataPath_) {
+        // Without a data set the file would land in the root folder of the current drive; a
+        // folder the host's settings name but that was missing at start was never loaded; and
+        // after a failed load the points belong to no folder the dialog names.
         MessageBox(lx3d::texts::kNoDataSetChosen, NULL, MB_OK);
         return;
     }

@@ -156,6 +156,8 @@ protected:
 private:
     /** The pick buttons' common road: hide, focus the view, wait for the pick of mode. */
     void StartPick(int mode);
+    /** dataPath = path, shown in the data-path edit. */
+    void NameDataSet(const CString& path);
     /** Sets sceneOrigin from the host when it has one. */
     void RefreshSceneOrigin();
     /** Reads one coordinate edit into value; false (message shown) when refused. */
@@ -175,4 +177,8 @@ private:
         std::unique_ptr<MessageThreadStart> start;
     };
     std::vector<MessageThread> messageThreads_;  ///< message threads not yet joined
+    /** The folder whose layer the last successful load added and whose files gave the points;
+     *  empty while the scene shows none (nothing loaded yet, or the last load failed after the
+     *  old layer was gone). Apply writes only into this folder. */
+    CString loadedDataPath_;
 };

@@ -273,11 +273,69 @@ TEST_F(LocationRoadsTest, RefusedLayerTellsTheHostsReasonAndBringsThePickerBack)
     EXPECT_EQ(records[1].request.text, "tile set unreadable，请重新选择数据文件路径");
     EXPECT_EQ(records[1].request.buttons(), static_cast<UINT>(MB_OK));
     EXPECT_EQ(records[2].request.kind, lx3d::ui::PromptKind::FolderPicker);
-    EXPECT_EQ(Text(kDataPathEdit), WinPath(broken));
+    EXPECT_EQ(Text(kDataPathEdit), "");
     EXPECT_EQ(host_->CallsTo("CQmLayerList::AddLayer")[0].args[0], Descriptor(broken));
     EXPECT_TRUE(host_->scene.layers.empty());
     EXPECT_EQ(lx3d::ui::OpenMessageBoxCount(), 0u);  // nothing loaded, nothing to tell
 }
+
+// A data set A is shown; "..." chooses B, whose load fails, and the picker that comes back is
+// cancelled. The dialog still holds A's points, so it may name A only while the scene still
+// shows A (the old layer could not be removed), and no folder once A's layer is gone.
+struct FailedLoadCase {
+    const char* name;
+    bool removalRefused;  // else the new layer is refused
+};
+
+class FailedLoadTest : public LocationRoadsTest,
+                       public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoadTest, LeavesTheDialogNamingOnlyTheFolderItsPointsBelongTo)
+{
+    const fs::path a = MakeDataSet("a");
+    const fs::path b = MakeDataSet("b");
+    WriteBytes(a / "init.ini", kTwoPointIni);
+    const std::string bIni =
+        "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=7,7,7\r\nOgre_Position1=9,9,9\r\n";
+    WriteBytes(b / "init.ini", bIni);
+    NameDataSetInHostSettings(a);
+    ASSERT_NE(OpenDialog(), nullptr);
+    const std::vector<std::string> aTexts = PointTexts();
+
+    if (GetParam().removalRefused)
+        host_->scene.removeLayerRefusal = "layer is busy";
+    else
+        host_->scene.addLayerRefusal = "tile set unreadable";
+    prompts_.Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Path(WinPath(b)))
+        .Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK))
+        .Then(lx3d::ui::PromptKind::FolderPicker, lx3d::ui::PromptAnswer::Cancel());
+    Click(kBrowseButton);
+    ASSERT_EQ(prompts_.Records().size(), 3u);
+    EXPECT_EQ(PointTexts(), aTexts);
+    host_->scene.removeLayerRefusal.reset();
+    host_->scene.addLayerRefusal.reset();
+
+    SetText(kPhoto1X, "55");
+    if (GetParam().removalRefused) {
+        EXPECT_EQ(Text(kDataPathEdit), lx3d::Cp936ToUtf8(WinPath(a)).value_or("?"));
+        Click(kApplyButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"layer is busy"});
+        EXPECT_NE(ReadBytes(a / "init.ini").find("OSG_Position1=55.000000,"), std::string::npos);
+    } else {
+        EXPECT_EQ(Text(kDataPathEdit), "");
+        prompts_.Then(lx3d::ui::PromptKind::Message, lx3d::ui::PromptAnswer::Button(IDOK));
+        Click(kApplyButton);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"tile set unreadable，请重新选择数据文件路径",
+                                                        "请先选择数据文件路径"}));
+        EXPECT_EQ(ReadBytes(a / "init.ini"), kTwoPointIni);
+    }
+    EXPECT_EQ(ReadBytes(b / "init.ini"), bIni);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, FailedLoadTest,
+                         ::testing::Values(FailedLoadCase{"NewLayerRefused", false},
+                                           FailedLoadCase{"OldLayerKept", true}),
+                         CaseName<FailedLoadCase>);
 
 }  // namespace
 }  // namespace locdlg
