@@ -63,6 +63,9 @@ inline constexpr const char* kTruthFile = "truth.json";
 /** Name of tile (row, column), e.g. "Tile_+000_+001". */
 std::string tileName(int row, int column);
 
+/** A data set's metadata.xml that names origin (metres, projected) as its SRS origin. */
+std::string metadataXml(const osg::Vec3d& origin);
+
 /** Writes the scene below dir (created if missing); false with a reason in error. Every file is
  *  written under a temporary name and renamed, so a failed run never leaves half a file. */
 bool writeSampleScene(const SampleScene& scene, const std::string& dir, std::string& error);

@@ -1,14 +1,13 @@
+#include "samples/atomic_file.h"
 #include "samples/sample_geometry.h"
 #include "samples/sample_scene.h"
 
 #include <osg/ComputeBoundsVisitor>
 #include <osg/PagedLOD>
-#include <osgDB/WriteFile>
 
 #include <cfloat>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -27,64 +26,6 @@ std::string number(double v) {
 
 std::string vec(const osg::Vec3d& v) {
   return "[" + number(v.x()) + ", " + number(v.y()) + ", " + number(v.z()) + "]";
-}
-
-// Temporary name in the same folder that keeps the extension, so osgDB still picks the writer.
-fs::path temporaryFor(const fs::path& target) {
-  return target.parent_path() / ("." + target.stem().string() + ".partial" +
-                                 target.extension().string());
-}
-
-bool commit(const fs::path& temporary, const fs::path& target, std::string& error) {
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    error = "cannot replace " + target.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
-}
-
-bool writeText(const fs::path& target, const std::string& text, std::string& error) {
-  const fs::path temporary = temporaryFor(target);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  return commit(temporary, target, error);
-}
-
-bool writeNode(const osg::Node& node, const fs::path& target, std::string& error) {
-  const fs::path temporary = temporaryFor(target);
-  if (!osgDB::writeNodeFile(node, temporary.string())) {
-    error = "cannot write " + temporary.string();
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return commit(temporary, target, error);
-}
-
-std::string metadataText(const SampleScene& scene) {
-  const osg::Vec3d& o = scene.projectedOrigin;
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<ModelMetadata version=\"1\">\n"
-         "\t<!--Spatial reference system-->\n"
-         "\t<SRS>EPSG:32650</SRS>\n"
-         "\t<!--Origin in the spatial reference system-->\n"
-         "\t<SRSOrigin>" +
-         number(o.x()) + "," + number(o.y()) + "," + number(o.z()) +
-         "</SRSOrigin>\n"
-         "\t<Texture>\n\t\t<ColorSource>Visible</ColorSource>\n\t</Texture>\n"
-         "</ModelMetadata>\n";
 }
 
 std::string pointsJson(const std::vector<CheckPoint>& points) {
@@ -139,6 +80,19 @@ osg::ref_ptr<osg::PagedLOD> tileRoot(const SampleScene& scene, int row, int colu
 
 }  // namespace
 
+std::string metadataXml(const osg::Vec3d& o) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<ModelMetadata version=\"1\">\n"
+         "\t<!--Spatial reference system-->\n"
+         "\t<SRS>EPSG:32650</SRS>\n"
+         "\t<!--Origin in the spatial reference system-->\n"
+         "\t<SRSOrigin>" +
+         number(o.x()) + "," + number(o.y()) + "," + number(o.z()) +
+         "</SRSOrigin>\n"
+         "\t<Texture>\n\t\t<ColorSource>Visible</ColorSource>\n\t</Texture>\n"
+         "</ModelMetadata>\n";
+}
+
 bool writeSampleScene(const SampleScene& scene, const std::string& dirText, std::string& error) {
   const fs::path dir(dirText);
   const fs::path data = dir / kDataFolder;
@@ -159,14 +113,14 @@ bool writeSampleScene(const SampleScene& scene, const std::string& dirText, std:
         return false;
       }
       const std::string fineFile = name + "_L2_0.osgb";
-      if (!writeNode(*buildTile(scene, row, column, TileLevel::Fine), folder / fineFile, error) ||
-          !writeNode(*tileRoot(scene, row, column, fineFile), folder / (name + ".osgb"), error))
+      if (!writeNodeFile(*buildTile(scene, row, column, TileLevel::Fine), folder / fineFile, error) ||
+          !writeNodeFile(*tileRoot(scene, row, column, fineFile), folder / (name + ".osgb"), error))
         return false;
     }
   }
-  return writeNode(*buildCityModel(scene), dir / kCityModelFile, error) &&
-         writeText(dir / kMetadataFile, metadataText(scene), error) &&
-         writeText(dir / kTruthFile, truthText(scene), error);
+  return writeNodeFile(*buildCityModel(scene), dir / kCityModelFile, error) &&
+         writeTextFile(dir / kMetadataFile, metadataXml(scene.projectedOrigin), error) &&
+         writeTextFile(dir / kTruthFile, truthText(scene), error);
 }
 
 }  // namespace lx3d::sample
