@@ -1,5 +1,6 @@
 #include "host/viewer/plugin_script_commands.h"
 
+#include "host/viewer/grid_button_press.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/viewer_host.h"
 
@@ -23,11 +24,16 @@
 namespace qvz3d::viewer {
 namespace {
 
+bool numberOf(const std::string& text, const char* what, int& number, std::string& error) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || number < 0)
+    return (error = std::string("not ") + what + ": " + text), false;
+  return true;
+}
+
 bool controlOf(const std::string& idText, QWidget*& control, std::string& error) {
   int id = 0;
-  const auto result = std::from_chars(idText.data(), idText.data() + idText.size(), id);
-  if (result.ec != std::errc() || result.ptr != idText.data() + idText.size())
-    return (error = "not a control id: " + idText), false;
+  if (!numberOf(idText, "a control id", id, error)) return false;
   QWidget* dialog = lx3d::mfc::ForemostDialog();
   if (!dialog) return (error = "no dialog of the plug-in is shown"), false;
   control = lx3d::mfc::FindControl(dialog, id);
@@ -93,10 +99,19 @@ void definePluginCommands(ScriptRunner& runner, ViewerHost& host) {
                   SetWindowTextA(lx3d::mfc::HandleOf(control), lx3d::mfc::ToAnsi(QString::fromStdString(args[1])).c_str());
                   return true;
                 });
-  runner.define("dialog-click", "dialog-click ID  -- click a control of the plug-in's foremost dialog",
+  runner.define("dialog-click",
+                "dialog-click ID [INDEX]  -- click a control of the plug-in's foremost dialog, or the "
+                "INDEX-th (0 first) in-place button ID of its property grids",
                 [](const auto& args, std::string& error) {
-                  QWidget* control = nullptr;
-                  if (args.size() != 1 || !controlOf(args[0], control, error)) return false;
+                  int id = 0;
+                  int index = 0;
+                  if (args.empty() || args.size() > 2) return (error = "expected an id and maybe an index"), false;
+                  if (!numberOf(args[0], "a control id", id, error)) return false;
+                  if (args.size() == 2 && !numberOf(args[1], "an index", index, error)) return false;
+                  QWidget* dialog = lx3d::mfc::ForemostDialog();
+                  if (!dialog) return (error = "no dialog of the plug-in is shown"), false;
+                  QWidget* control = args.size() == 1 ? lx3d::mfc::FindControl(dialog, id) : nullptr;
+                  if (!control) return pressGridButton(dialog, id, index, error);
                   if (!control->isEnabled() || !control->isVisible())
                     return (error = "control " + args[0] + " cannot be clicked now"), false;
                   if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -156,6 +171,7 @@ void definePluginCommands(ScriptRunner& runner, ViewerHost& host) {
                     out << "control " << id << " " << w->metaObject()->className() << " \""
                         << text.toStdString() << "\"" << (w->isVisible() ? "" : " hidden") << std::endl;
                   }
+                  out << describeGridButtons(dialog) << std::flush;
                   return true;
                 });
   runner.define("dialog-screenshot", "dialog-screenshot FILE.png  -- picture of the plug-in's foremost dialog",
