@@ -286,7 +286,7 @@ CQmLayer* HostServices::AddLayer(const QVZ3D::HostString& descriptorText, QVZ3D:
     host_.log("AddLayer refused: " + reason);
     return nullptr;
   }
-  if (!descriptor.visible) host_.scene().setVisible(*layer, false);
+  if (!descriptor.visible) host_.setLayerVisible(*layer, false);
   return handleOf(layer);
 }
 

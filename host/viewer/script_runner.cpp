@@ -186,13 +186,13 @@ void ScriptRunner::defineBuiltins() {
   define("show", "show LAYER", [&host](const auto& args, std::string& error) {
     Layer* layer = args.size() == 1 ? host.scene().findLayer(args[0]) : nullptr;
     if (!layer) return (error = "no such layer"), false;
-    host.scene().setVisible(*layer, true);
+    host.setLayerVisible(*layer, true);
     return true;
   });
   define("hide", "hide LAYER", [&host](const auto& args, std::string& error) {
     Layer* layer = args.size() == 1 ? host.scene().findLayer(args[0]) : nullptr;
     if (!layer) return (error = "no such layer"), false;
-    host.scene().setVisible(*layer, false);
+    host.setLayerVisible(*layer, false);
     return true;
   });
   define("zoom", "zoom LAYER  -- camera onto a layer", [&host](const auto& args, std::string& error) {

@@ -28,6 +28,8 @@ ViewerHost::ViewerHost()
       services_(std::make_unique<HostServices>(*this)),
       plugins_(std::make_unique<PluginLoader>([this](const std::string& line) { log(line); })) {
   buildKdTreesOnLoad();
+  // Nothing else asks for a frame when the scene changes while the camera rests.
+  connect(this, &ViewerHost::layersChanged, &view(), qOverload<>(&QWidget::update));
   connect(&view(), &OsgView::mouseMoved, this,
           [this](QPointF) { services_->messages().deliver(QVZ3D::kMouseMove); });
   connect(&view(), &OsgView::mouseClicked, this, [this](QPointF, Qt::MouseButton button) {
@@ -166,6 +168,12 @@ bool ViewerHost::removeLayer(Layer* layer, std::string& error) {
 void ViewerHost::zoomTo(const Layer& layer) {
   osg::BoundingBoxd box;
   if (scene_.layerBox(layer, box)) view().fitBox(box);
+}
+
+void ViewerHost::setLayerVisible(Layer& layer, bool visible) {
+  if (layer.visible == visible) return;
+  scene_.setVisible(layer, visible);
+  emit layersChanged();
 }
 
 std::string ViewerHost::lodSettingsPath() const { return viewer::lodSettingsPath(); }

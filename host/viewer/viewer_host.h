@@ -42,6 +42,8 @@ class ViewerHost : public QObject {
   bool removeLayer(Layer* layer, std::string& error);
   /** Moves the camera onto the layer. */
   void zoomTo(const Layer& layer);
+  /** Shows or hides a layer; a hidden layer is neither drawn nor picked. */
+  void setLayerVisible(Layer& layer, bool visible);
 
   /** Loads the lines of a project file (CP936, Windows paths relative to its folder). False with
    *  a reason when the file cannot be read; lines that cannot be loaded are logged. */
@@ -75,6 +77,7 @@ class ViewerHost : public QObject {
 
  signals:
   void logged(QString line);
+  /** A layer came, went or changed its visibility, whoever did it (plug-in, menu, script). */
   void layersChanged();
 
  private:

@@ -1,5 +1,7 @@
 #include "host/viewer/viewer_window.h"
 
+#include "host/viewer/point_readout.h"
+
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -7,6 +9,7 @@ namespace qvz3d::viewer {
 
 ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
     : QMainWindow(parent),
+      scene_(scene),
       view_(new OsgView(scene, this)),
       coordinates_(new QLabel(this)),
       paging_(new QProgressBar(this)) {
@@ -23,7 +26,7 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
   fileMenu_->addSeparator();
   connect(fileMenu_->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 
-  coordinates_->setMinimumWidth(360);
+  coordinates_->setMinimumWidth(560);
   paging_->setMaximumWidth(160);
   paging_->setRange(0, 0);
   paging_->setFormat(QStringLiteral("%v"));
@@ -37,11 +40,8 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
 
 void ViewerWindow::showPointUnder(QPointF position) {
   const std::optional<osg::Vec3d> hit = view_->pick(position);
-  coordinates_->setText(hit ? QStringLiteral("X: %1  Y: %2  Z: %3")
-                                  .arg(hit->x(), 0, 'f', 3)
-                                  .arg(hit->y(), 0, 'f', 3)
-                                  .arg(hit->z(), 0, 'f', 3)
-                            : QString());
+  // The view's pick reads the finest level of the tiles: a refined point.
+  coordinates_->setText(hit ? pointReadoutText(*hit, scene_.origin(), true) : noPointReadoutText());
 }
 
 void ViewerWindow::showPaging(bool busy, int requests) {

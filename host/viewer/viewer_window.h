@@ -1,6 +1,6 @@
 #pragma once
-// The viewer's main window: the 3D view in the centre, menus, the world coordinates under the
-// mouse and the paging progress in the status bar.
+// The viewer's main window: the 3D view in the centre, menus, the point under the mouse (world
+// and model coordinates) and the paging progress in the status bar.
 
 #include "host/viewer/osg_view.h"
 
@@ -30,6 +30,7 @@ class ViewerWindow : public QMainWindow {
   void showPointUnder(QPointF position);
   void showPaging(bool busy, int requests);
 
+  ViewerScene& scene_;
   OsgView* view_;
   QMenu* fileMenu_;
   QMenu* toolsMenu_;
