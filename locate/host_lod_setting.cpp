@@ -5,7 +5,6 @@
 #include <lx3d/cp936.h>
 
 #include "locate/path_exists.h"
-#include "locate/relative_path.h"
 
 namespace lx3d {
 

@@ -30,22 +30,6 @@ void TrimTrailingBackslashes(std::string& text)
 
 }  // namespace
 
-std::size_t FindLastBackslash(std::string_view cp936)
-{
-    std::size_t last = std::string_view::npos;
-    const Cp936Chars chars(cp936);
-    for (auto it = chars.begin(); it != chars.end(); ++it)
-        if (*it == "\\")
-            last = it.offset();
-    return last;
-}
-
-bool EndsWithBackslash(std::string_view cp936)
-{
-    const std::size_t last = FindLastBackslash(cp936);
-    return last != std::string_view::npos && last + 1 == cp936.size();
-}
-
 bool ResolveRelativePath(std::string base, std::string& path)
 {
     path = Trimmed(path);

@@ -11,11 +11,4 @@ namespace lx3d {
  *  a dot form it does not know; path then holds the part it had not resolved. */
 bool ResolveRelativePath(std::string base, std::string& path);
 
-/** Offset of the last '\' of a CP936 text, npos when there is none. A trail byte 0x5C of a
- *  two-byte character is not a '\'. */
-std::size_t FindLastBackslash(std::string_view cp936);
-
-/** True when the last character of a CP936 text is '\'. */
-bool EndsWithBackslash(std::string_view cp936);
-
 }  // namespace lx3d

@@ -1,9 +1,9 @@
 #include "project/project_writer.h"
 
+#include <lx3d/cp936.h>
 #include <lx3d/text_file.h>
 
 #include "locate/number_text.h"
-#include "locate/relative_path.h"
 
 namespace lx3d {
 

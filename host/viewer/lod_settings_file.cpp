@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <lx3d/cp936.h>
 #include <lx3d/paths.h>
 
 #include <filesystem>
@@ -16,7 +17,7 @@ std::string windowsLodSettingsPath() {
   std::string path(executable, length);
   // <A>\<B>\program.exe -> <A>\Data\QVZ3DAppLODTerrain.ini
   for (int k = 0; k < 2; ++k) {
-    const std::size_t slash = path.find_last_of("\\/");
+    const std::size_t slash = lx3d::FindLastSeparator(path);
     path.resize(slash == std::string::npos ? 0 : slash);
   }
   return path + "\\Data\\QVZ3DAppLODTerrain.ini";

@@ -1,5 +1,7 @@
 #include "locate/relative_path.h"
 
+#include <lx3d/cp936.h>
+
 #include <gtest/gtest.h>
 
 namespace lx3d {

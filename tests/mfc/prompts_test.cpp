@@ -9,6 +9,7 @@
 
 #include "lx3d/cp936.h"
 #include "lx3d/paths.h"
+#include "../support/trail_byte_names.h"
 
 #include <atomic>
 #include <thread>
@@ -122,6 +123,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, FolderBrowserTest,
                          ::testing::Values(FolderCase{"D:\\tiles\\", "D:\\tiles"}, FolderCase{"D:\\", "D:\\"},
                                            FolderCase{"D:", "D:\\"}, FolderCase{"/srv/data/osgb/a", "D:\\osgb\\a"},
                                            FolderCase{"", ""}));
+
+// A folder whose last character ends in the byte 0x5C keeps that character in both browsers,
+// whether the answer names it natively or as a Windows path with a trailing backslash.
+TEST_F(PromptsTest, BothBrowsersKeepALastCharacterEndingInTrailByte5C)
+{
+    lx3d::SetDriveMapForTesting("D:=/srv/data");
+    for (const lx3d::testing::TrailByteName& name : lx3d::testing::kTrailByteNames) {
+        const std::string expected = std::string("D:\\osgb\\") + name.cp936;
+        for (const std::string& answer :
+             {std::string("/srv/data/osgb/") + name.utf8, std::string("D:\\osgb\\") + name.utf8 + "\\"}) {
+            prompts.Then(PromptKind::FolderBrowser, PromptAnswer::Path(answer));
+            char display[261] = {};
+            BROWSEINFOA bi{};
+            bi.pszDisplayName = display;
+            PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(&bi);
+            ASSERT_NE(pidl, nullptr);
+            char path[1024] = {};
+            EXPECT_TRUE(SHGetPathFromIDListA(pidl, path));
+            EXPECT_EQ(std::string(path), expected) << answer;
+            EXPECT_STREQ(display, name.cp936) << answer;
+            CoTaskMemFree(pidl);
+
+            prompts.Then(PromptKind::FolderPicker, PromptAnswer::Path(answer));
+            CFolderPickerDialog picker("\\", 0, NULL, 0);
+            ASSERT_EQ(picker.DoModal(), IDOK);
+            EXPECT_EQ(std::string(picker.GetPathName()), expected) << answer;
+        }
+    }
+    lx3d::SetDriveMapForTesting("");
+}
 
 TEST_F(PromptsTest, CancelledFolderBrowserGivesNoItem)
 {

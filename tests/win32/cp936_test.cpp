@@ -60,6 +60,31 @@ TEST(Cp936Chars, LeadAndTrailAreOneCharacter)
     EXPECT_EQ(lx3d::Cp936CharCount(""), 0u);
 }
 
+// A trail byte 0x5C belongs to its character: only a '\' or '/' of its own separates.
+TEST(Cp936Separators, TrailBytesAreNoSeparators)
+{
+    const struct {
+        const char *text;
+        std::size_t lastBackslash, lastSeparator;
+        bool endsWithSeparator;
+    } cases[] = {
+        {"D:\\a\\\x82\x5C", 4, 4, false},
+        {"D:\\a\\\x82\x5C\\", 7, 7, true},
+        {"D:\\a/\x9C\x5C", 2, 4, false},
+        {"D:\\a/", 2, 4, true},
+        {"\xDF\x5C\xD5\x5C", std::string::npos, std::string::npos, false},
+        {"\\", 0, 0, true},
+        {"", std::string::npos, std::string::npos, false},
+        {"a\x81", std::string::npos, std::string::npos, false}, // lead byte at the end
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(lx3d::FindLastBackslash(c.text), c.lastBackslash) << c.text;
+        EXPECT_EQ(lx3d::FindLastSeparator(c.text), c.lastSeparator) << c.text;
+        EXPECT_EQ(lx3d::EndsWithSeparator(c.text), c.endsWithSeparator) << c.text;
+        EXPECT_EQ(lx3d::EndsWithBackslash(c.text), c.endsWithSeparator && c.lastBackslash == c.lastSeparator) << c.text;
+    }
+}
+
 TEST(Cp936Case, FoldsAsciiLettersOnly)
 {
     EXPECT_TRUE(lx3d::AsciiEqualsNoCase("LODTerrain", "lodTERRAIN"));

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "temp_folder.h"
+#include "../support/trail_byte_names.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -53,6 +54,25 @@ TEST(FindFile, FindsNothingAndSaysWhy)
         SetLastError(0);
         EXPECT_EQ(FindFirstFileA(c.path.c_str(), &data), INVALID_HANDLE_VALUE) << c.path;
         EXPECT_EQ(GetLastError(), c.error) << c.path;
+    }
+}
+
+// A name whose last byte is the trail byte 0x5C names the folder, not a folder with a trailing
+// separator.
+TEST(FindFile, FindsAFolderWhoseNameEndsInTrailByte5C)
+{
+    TempFolder dir;
+    for (const lx3d::testing::TrailByteName &name : lx3d::testing::kTrailByteNames) {
+        std::filesystem::create_directory(dir.native(name.utf8));
+        const std::string windows = dir.windows(name.utf8);
+        ASSERT_EQ(windows.back(), '\x5C') << name.utf8;
+        WIN32_FIND_DATAA data;
+        HANDLE h = FindFirstFileA(windows.c_str(), &data);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << name.utf8;
+        EXPECT_STREQ(data.cFileName, name.cp936);
+        EXPECT_NE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+        FindClose(h);
+        EXPECT_EQ(FindFirstFileA((windows + "\\").c_str(), &data), INVALID_HANDLE_VALUE) << name.utf8;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "internal.h"
 
+#include "lx3d/cp936.h"
 #include "lx3d/paths.h"
 
 #include <cstring>
@@ -32,8 +33,7 @@ std::string AnsiPathOf(const PromptAnswer& a)
 // The shell gives folders without a trailing backslash, except a drive's root.
 std::string ShellFolder(std::string path)
 {
-    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
-           !(path.size() == 3 && path[1] == ':'))
+    while (path.size() > 1 && lx3d::EndsWithSeparator(path) && !(path.size() == 3 && path[1] == ':'))
         path.pop_back();
     if (path.size() == 2 && path[1] == ':') path += '\\';
     return path;
@@ -75,7 +75,7 @@ extern "C" PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderA(LPBROWSEINFOA lpbi)
     std::memcpy(bytes + 2, path.c_str(), path.size() + 1);
     bytes[cb] = bytes[cb + 1] = 0;
     if (lpbi->pszDisplayName) {
-        size_t slash = path.find_last_of('\\');
+        size_t slash = lx3d::FindLastSeparator(path);
         std::string name = path.size() <= 3 || slash == std::string::npos ? path : path.substr(slash + 1);
         size_t n = std::min<size_t>(name.size(), MAX_PATH - 1);
         std::memcpy(lpbi->pszDisplayName, name.data(), n);

@@ -1,5 +1,6 @@
 // Module states, the application object and the module resource registry.
 #include "internal.h"
+#include "lx3d/cp936.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -210,7 +211,7 @@ LPCSTR AFXAPI AfxGetAppName()
         char path[4096];
         DWORD n = GetModuleFileNameA(NULL, path, sizeof path);
         std::string p(path, n);
-        size_t slash = p.find_last_of("\\/");
+        size_t slash = lx3d::FindLastSeparator(p);
         p = slash == std::string::npos ? p : p.substr(slash + 1);
         size_t dot = p.rfind('.');
         return dot == std::string::npos || dot == 0 ? p : p.substr(0, dot);

@@ -126,6 +126,34 @@ std::size_t FindInvalidCp936(std::string_view cp936)
     return bad;
 }
 
+namespace {
+
+/// Offset of the last one-byte character of text that is one of bytes, npos when none is.
+std::size_t findLastOneByte(std::string_view text, std::string_view bytes)
+{
+    std::size_t last = std::string_view::npos;
+    for (std::size_t pos = 0; pos < text.size(); pos += Cp936CharSize(text, pos))
+        if (Cp936CharSize(text, pos) == 1 && bytes.find(text[pos]) != std::string_view::npos)
+            last = pos;
+    return last;
+}
+
+bool endsWithOneByte(std::string_view text, std::string_view bytes)
+{
+    const std::size_t last = findLastOneByte(text, bytes);
+    return last != std::string_view::npos && last + 1 == text.size();
+}
+
+} // namespace
+
+std::size_t FindLastBackslash(std::string_view cp936) { return findLastOneByte(cp936, "\\"); }
+
+bool EndsWithBackslash(std::string_view cp936) { return endsWithOneByte(cp936, "\\"); }
+
+std::size_t FindLastSeparator(std::string_view cp936) { return findLastOneByte(cp936, "\\/"); }
+
+bool EndsWithSeparator(std::string_view cp936) { return endsWithOneByte(cp936, "\\/"); }
+
 std::size_t Cp936CharSize(std::string_view text, std::size_t pos)
 {
     if (IsCp936LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size())

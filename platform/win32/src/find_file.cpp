@@ -73,9 +73,9 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lp
     std::string_view windows = lpFileName;
     if (windows.empty())
         return fail(ERROR_PATH_NOT_FOUND);
-    // A name that ends in a separator names no file (the last byte cannot be a trail byte
-    // of a character when the path is valid).
-    if (windows.back() == '\\' || windows.back() == '/')
+    // A name that ends in a separator names no file; a last byte 0x5C may be the trail byte
+    // of a character ending the name.
+    if (lx3d::EndsWithSeparator(windows))
         return fail(ERROR_FILE_NOT_FOUND);
     lx3d::PathResult native = lx3d::ToNativePath(windows);
     if (!native)
@@ -111,7 +111,7 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lp
             return fail(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         }
         // The caller's own spelling of the last component, already CP936.
-        std::size_t cut = windows.find_last_of("\\/");
+        std::size_t cut = lx3d::FindLastSeparator(windows);
         std::string_view name = cut == std::string_view::npos ? windows : windows.substr(cut + 1);
         if (name.size() >= 2 && name[1] == ':' && cut == std::string_view::npos)
             name.remove_prefix(2);

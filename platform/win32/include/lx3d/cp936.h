@@ -78,6 +78,20 @@ private:
     std::string_view text_;
 };
 
+/** Offset of the last '\' of a CP936 text, npos when there is none. A trail byte 0x5C of a
+ *  two-byte character is not a '\'. */
+std::size_t FindLastBackslash(std::string_view cp936);
+
+/** True when the last character of a CP936 text is '\'. */
+bool EndsWithBackslash(std::string_view cp936);
+
+/** Offset of the last path separator ('\' or '/') of a CP936 path, npos when there is none;
+ *  trail bytes 0x5C are passed over. */
+std::size_t FindLastSeparator(std::string_view cp936);
+
+/** True when the last character of a CP936 path is a separator ('\' or '/'). */
+bool EndsWithSeparator(std::string_view cp936);
+
 /** Upper-case copy: ASCII letters only, two-byte characters untouched. */
 std::string AsciiUpper(std::string_view cp936);
 
