@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/trail_byte_names.h"
 
 namespace {
 
@@ -241,6 +242,27 @@ TEST(Lx3d, ChineseNamesAreWrittenInCodePage936)
     EXPECT_EQ(emoji.status, 1);
     EXPECT_NE(emoji.err.find("code page 936"), std::string::npos) << emoji.err;
     EXPECT_FALSE(folder.exists("p.proj"));
+}
+
+// A name whose last character ends in the byte of '\' is written, found and shown again, and a
+// project in such a folder names its data sets relative to it.
+TEST(Lx3d, NamesEndingInTrailByte5CAreFoundAgain)
+{
+    ScratchFolder folder;
+    for (const lx3d::testing::TrailByteName& name : lx3d::testing::kTrailByteNames) {
+        folder.folder(std::string(name.utf8) + "/" + name.utf8);
+        const std::string set = folder.native(std::string(name.utf8) + "/" + name.utf8);
+        ASSERT_EQ(Lx3d(folder, {"locate", set, "--photo1", "1,2,3", "--model1", "4,5,6"}).status, 0) << name.utf8;
+        EXPECT_TRUE(folder.exists(std::string(name.utf8) + "/" + name.utf8 + "/init.ini")) << name.utf8;
+        const ProgramRun show = Lx3d(folder, {"show", set});
+        EXPECT_EQ(show.status, 0) << show.err;
+        EXPECT_NE(show.out.find("source:       init.ini (" + set + "/init.ini)"), std::string::npos) << show.out;
+
+        const std::string project = folder.native(std::string(name.utf8) + "/p.proj");
+        ASSERT_EQ(Lx3d(folder, {"project", project, "--terrain", set, "--oblique", set}).status, 0) << name.utf8;
+        EXPECT_EQ(folder.read(std::string(name.utf8) + "/p.proj"),
+                  std::string("LOD=") + name.cp936 + "\r\nOSGBLOD=" + name.cp936 + "\r\n");
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <XTToolkitPro.h>
 
 #include "lx3d/test_hooks.h"
+#include "tests/support/trail_byte_names.h"
 #include "wizard_fixture.h"
 
 namespace lx3d::wizardtest {
@@ -235,6 +236,34 @@ TEST_F(WizardPickTest, ClosingTheWizardDuringAPickEndsIt) {
     host->ScriptHit({110, 0, 0});
     host->SendClick();  // reaches no released page
     EXPECT_EQ(Wizard(), nullptr);
+}
+
+// Folders whose last character ends in the byte of '\' (0x5C), chosen with the folder browser
+// on both pages: the project file names them as chosen and the picked data set's init.ini
+// lands in its own folder.
+TEST_F(WizardPickTest, FoldersEndingInTrailByte5CAreWrittenAsChosen) {
+    for (const testing::TrailByteName& name : testing::kTrailByteNames) {
+        const std::filesystem::path folder = MakeFolder(name.utf8);
+        const std::filesystem::path set = MakeFolder(std::string(name.utf8) + "/" + name.utf8);
+        const std::filesystem::path terrain = MakeFolder(std::string("地形") + name.utf8);
+        Open();
+        TypeName("demo");
+        ChooseProjectFile(WindowsPath(folder / "demo.proj"));
+        SelectPage(1);
+        AddDataset(WindowsPath(set));
+        PickSide("倾斜摄影", {110, 20, 5}, {125, 20, 5}, {130, 20, 5});
+        PickSide("三维模型", {200, 50, 0}, {210, 50, 0}, {220, 50, 0});
+        SelectPage(2);
+        ChooseTerrain(WindowsPath(terrain));
+        Click(kOk);
+        testhost::HostApplication::ProcessEvents();
+        EXPECT_EQ(Wizard(), nullptr) << name.utf8;
+        EXPECT_EQ(ReadBytes(folder / "demo.proj"),
+                  "LOD=" + Cp936(WindowsPath(terrain)) + "\r\nOSGBLOD=" + name.cp936 + "\r\n")
+            << name.utf8;
+        EXPECT_NE(ReadBytes(set / "init.ini").find("Ogre_Position2=120.000,50.000,0.000\r\n"), std::string::npos)
+            << name.utf8;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "host/viewer/host_services.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/sdk_text.h"
+#include "locate/host_lod_setting.h"
+#include "tests/support/trail_byte_names.h"
 
 #include <lx3d/paths.h>
 
@@ -117,6 +119,31 @@ TEST_F(LayersTest, DataSetCommandWritesTheLodSettingsTheToolReads) {
   EXPECT_NE(content.find("OSGBLodFileName=" + windowsData), std::string::npos) << content;
   EXPECT_NE(out.str().find("written " + ini.string()), std::string::npos) << out.str();
   EXPECT_NE(host_->scene().findLayer(kPositioningLayerName), nullptr);
+}
+
+// Names whose last character ends in the byte of '\' (0x5C), both in the program's folder and in
+// the data set's: the settings file lands beside the program's parent and names the data set,
+// and the tool reads that data set back.
+TEST_F(LayersTest, LodSettingsKeepNamesEndingInTrailByte5C) {
+  std::ostringstream out;
+  ScriptRunner runner(*host_, out);
+  int index = 0;
+  for (const lx3d::testing::TrailByteName& name : lx3d::testing::kTrailByteNames) {
+    SCOPED_TRACE(name.utf8);
+    const fs::path hostDir = freshDir("trail" + std::to_string(index++));
+    lx3d::SetExecutablePathForTesting((hostDir / name.utf8 / name.utf8 / "qvz3d-viewer").string());
+    const fs::path data = hostDir / "倾斜" / name.utf8;
+    fs::create_directories(data);
+    fs::copy(sampleDir() / lx3d::sample::kDataFolder, data, fs::copy_options::recursive);
+    std::string error;
+    if (Layer* old = host_->scene().findLayer(kPositioningLayerName)) host_->removeLayer(old, error);
+    ASSERT_TRUE(runner.runLine("dataset \"" + data.string() + "\"", error)) << error;
+    EXPECT_TRUE(fs::exists(hostDir / name.utf8 / "Data" / "QVZ3DAppLODTerrain.ini"));
+    std::string dataPath;
+    EXPECT_TRUE(lx3d::ReadHostLodSetting(dataPath));
+    EXPECT_EQ(dataPath, lx3d::ToWindowsPath(data.string()).path);
+  }
+  lx3d::SetExecutablePathForTesting("");
 }
 
 TEST_F(LayersTest, ScriptStopsAtTheFirstBadLineAndNamesIt) {
