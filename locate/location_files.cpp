@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <lx3d/cp936.h>
+#include <lx3d/profile_batch.h>
 
 #include "locate/number_text.h"
 
@@ -45,48 +46,6 @@ void ReadPoint(const std::string& iniPath, const char* key, AcGePoint3d& point)
     point.set(ParseDecimalPrefix(parts[0]), ParseDecimalPrefix(parts[1]), ParseDecimalPrefix(parts[2]));
 }
 
-/** Profile writes of one file; after the first failure the rest are skipped, since the record
- *  can no longer be stored whole and the failure is what the caller must hear about. */
-class ProfileWriter {
-public:
-    explicit ProfileWriter(std::string file) : file_(std::move(file)) {}
-
-    /** Writes a value, then asks the platform to flush its profile cache. */
-    void value(const char* key, const std::string& text)
-    {
-        if (failed_)
-            return;
-        check(WritePrivateProfileStringA(kSection, key, text.c_str(), file_.c_str()));
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-    }
-    void removeKey(const char* key)
-    {
-        if (!failed_)
-            check(WritePrivateProfileStringA(kSection, key, nullptr, file_.c_str()));
-    }
-    void removeSection()
-    {
-        if (!failed_)
-            check(WritePrivateProfileStringA(kSection, nullptr, nullptr, file_.c_str()));
-    }
-
-    bool ok() const { return !failed_; }
-    FileFailure failure() const { return {file_, Win32ErrorText(error_)}; }
-
-private:
-    void check(BOOL written)
-    {
-        if (!written && !failed_) {
-            failed_ = true;
-            error_ = GetLastError();
-        }
-    }
-
-    std::string file_;
-    bool failed_ = false;
-    DWORD error_ = 0;
-};
-
 }  // namespace
 
 std::string ReadProfileValue(const std::string& file, const std::string& section, const std::string& key,
@@ -124,23 +83,29 @@ void ReadLocationIni(const std::string& iniPath, LocationRecord& record)
 
 bool WriteLocationIni(const std::string& dataPath, const LocationRecord& record, FileFailure* failure)
 {
-    ProfileWriter writer(dataPath + "\\init.ini");
-    writer.removeSection();
+    // The same writes as one profile call each would make (section gone, then the values in
+    // order, the section anew at the end of the file), but stored as one replacement of the
+    // file: a kill or a full disk leaves the old positioning or the new one, never a mix.
+    const std::string file = dataPath + "\\init.ini";
+    ProfileBatch batch;
+    batch.removeSection(kSection);
     const bool singlePoint = record.locationType == kSinglePointMethod;
-    writer.value(kMethodKey, singlePoint ? "1" : "0");
+    batch.setValue(kSection, kMethodKey, singlePoint ? "1" : "0");
     // The single-point method stores no second pair, so a stale one cannot outlive a switch.
     if (record.locationType != kTwoPointMethod) {
         for (std::size_t i = 0; i < kPairOffset; ++i) {
-            writer.value(kPointKeys[i].key, FormatPoint(record.*kPointKeys[i].point));
-            writer.removeKey(kPointKeys[i + kPairOffset].key);
+            batch.setValue(kSection, kPointKeys[i].key, FormatPoint(record.*kPointKeys[i].point));
+            batch.removeKey(kSection, kPointKeys[i + kPairOffset].key);
         }
     } else {
         for (const PointKey& k : kPointKeys)
-            writer.value(k.key, FormatPoint(record.*k.point));
+            batch.setValue(kSection, k.key, FormatPoint(record.*k.point));
     }
-    if (!writer.ok() && failure)
-        *failure = writer.failure();
-    return writer.ok();
+    if (batch.commit(file))
+        return true;
+    if (failure)
+        *failure = {file, Win32ErrorText(GetLastError())};
+    return false;
 }
 
 }  // namespace lx3d

@@ -4,6 +4,7 @@
 
 #include <lx3d/cp936.h>
 #include <lx3d/paths.h>
+#include <lx3d/profile_batch.h>
 
 #include <filesystem>
 #include <system_error>
@@ -40,9 +41,10 @@ bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
   const std::string native = lodSettingsPath();
   std::error_code ec;
   if (!native.empty()) std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
-  if (native.empty() || ec ||
-      !WritePrivateProfileStringA("QVLOD", "ShowOSGBLod", "1", ini.c_str()) ||
-      !WritePrivateProfileStringA("QVLOD", "OSGBLodFileName", folder.path.c_str(), ini.c_str())) {
+  // One replacement for both values, so the file never names a data set it does not show.
+  lx3d::ProfileBatch batch;
+  batch.setValue("QVLOD", "ShowOSGBLod", "1").setValue("QVLOD", "OSGBLodFileName", folder.path);
+  if (native.empty() || ec || !batch.commit(ini)) {
     error = "cannot write the LOD settings file " + (native.empty() ? ini : native);
     return false;
   }

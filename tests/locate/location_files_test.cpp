@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include <lx3d/atomic_file.h>
 
@@ -173,6 +177,90 @@ TEST(WriteLocationIni, FailureNamesTheFileAndTheReason)
     EXPECT_EQ(failure.path, folder.windows("init.ini"));
     EXPECT_EQ(failure.reason, "disk full");
     EXPECT_EQ(folder.read("init.ini"), "[LODTerrain]\r\nLocationType=1\r\n");
+}
+
+// The bytes of a positioning write, per kind of file it meets. The expected files were made by
+// the earlier writer, a profile call per value, so the one-replacement write must keep them.
+const char* const kWriteFixtures[] = {
+    "no_file",
+    "empty",
+    "other_section_unterminated",
+    "section_first_with_comments",
+    "section_in_middle_lf",
+    "duplicate_sections",
+    "lines_before_first_header",
+    "lowercase_spelling_blanks",
+    "only_section_no_final_newline",
+    "cp936_and_invalid_bytes",
+    "header_with_junk_and_cr_only",
+    "second_pair_in_later_duplicate",
+};
+const LocationRecord kFixtureTwoPoints{
+    kTwoPointMethod, {512.25, -300.5, 12}, {500123.456789, 3000456.5, 33.125}, {-0.000001, 1e6, 7}, {499000, 2999000.75, -2.5}};
+const LocationRecord kFixtureSinglePoint{kSinglePointMethod, {10, 20, 30}, {1.5, 2.5, 3.5}, {9, 9, 9}, {8, 8, 8}};
+
+std::optional<std::string> Fixture(const std::string& name)
+{
+    std::ifstream in(LX3D_SOURCE_DIR "/tests/data/locate/write_location/" + name, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/** The folder's files other than init.ini (temporary files left behind). */
+std::vector<std::string> OtherFiles(const ScratchFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
+        if (entry.path().filename() != "init.ini")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(WriteLocationIni, BytesAsTheProfileCallsWroteThem)
+{
+    for (const char* name : kWriteFixtures) {
+        for (const auto& [method, record] : {std::pair{"two", kFixtureTwoPoints}, std::pair{"single", kFixtureSinglePoint}}) {
+            ScratchFolder folder;
+            const std::optional<std::string> before = Fixture(std::string(name) + ".before.ini");
+            if (before)
+                folder.write("init.ini", *before);
+            const std::optional<std::string> after = Fixture(std::string(name) + "." + method + ".after.ini");
+            ASSERT_TRUE(after) << name;
+            ASSERT_TRUE(WriteLocationIni(folder.windows(), record)) << name;
+            EXPECT_EQ(folder.read("init.ini"), *after) << name << ", " << method << " method";
+        }
+    }
+}
+
+TEST(WriteLocationIni, AFailureAtAnyStepLeavesTheOldFileOrTheNewOneNeverAMix)
+{
+    const std::string old = *Fixture("section_first_with_comments.before.ini");
+    for (const auto& [method, record] : {std::pair{"two", kFixtureTwoPoints}, std::pair{"single", kFixtureSinglePoint}}) {
+        const std::string written = *Fixture(std::string("section_first_with_comments.") + method + ".after.ini");
+        // The fault strikes the first, second, ... replacement of the file: a write that
+        // replaced the file more than once would be cut between two of them.
+        for (unsigned replacementsBefore = 0; replacementsBefore < 8; ++replacementsBefore) {
+            for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+                ScratchFolder folder;
+                folder.write("init.ini", old);
+                InjectWriteFaultForTesting(ENOSPC, step, replacementsBefore);
+                FileFailure failure;
+                const bool ok = WriteLocationIni(folder.windows(), record, &failure);
+                ClearWriteFaultForTesting();
+                const std::string after = folder.read("init.ini");
+                const std::string where = std::string(method) + " method, fault after " +
+                                          std::to_string(replacementsBefore) + " replacements at step " +
+                                          std::to_string(static_cast<int>(step));
+                EXPECT_EQ(after, ok ? written : old) << where;
+                EXPECT_EQ(ok, replacementsBefore > 0) << where;
+                if (!ok) {
+                    EXPECT_EQ(failure.reason, "disk full") << where;
+                }
+                EXPECT_EQ(OtherFiles(folder), std::vector<std::string>{}) << where;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +121,49 @@ TEST(AtomicFile, FailureNamesThePathAndTheReason)
     EXPECT_EQ(r.error, ENOSPC);
     EXPECT_EQ(r.message(), dir.native("x.ini") + ": cannot write: No space left on device");
     EXPECT_EQ(dir.entryCount(), 0u);
+}
+
+/** The pid of a process that has ended (and been reaped), so that no process runs under it. */
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(AtomicFile, TemporariesOfEndedWritersGoAtTheNextWriteOfTheirTarget)
+{
+    TempFolder dir;
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string live = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    const char *stale[] = {".init.ini.tmp%.0", ".init.ini.tmp%.17"};
+    const char *kept[] = {
+        ".other.ini.tmp%.0", // another target's
+        ".init.ini.tmp%",     // not a name this layer makes
+        "init.ini.tmp%.0",
+        ".init.ini.tmp%.x",
+    };
+    auto named = [](std::string pattern, const std::string &pid) { return pattern.replace(pattern.find('%'), 1, pid); };
+    for (const char *p : stale)
+        WriteBytes(dir.native(named(p, dead)), "[LODTerr");
+    for (const char *p : kept)
+        WriteBytes(dir.native(named(p, dead)), "x");
+    // Writes in progress: another running process's and this process's own.
+    WriteBytes(dir.native(named(".init.ini.tmp%.3", live)), "x");
+    WriteBytes(dir.native(named(".init.ini.tmp%.99", own)), "x");
+    WriteBytes(dir.native("init.ini"), kOld);
+
+    ASSERT_TRUE(lx3d::ReplaceFileAtomically(dir.native("init.ini"), "new"));
+    for (const char *p : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir.native(named(p, dead)))) << p;
+    for (const char *p : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.native(named(p, dead)))) << p;
+    EXPECT_TRUE(std::filesystem::exists(dir.native(named(".init.ini.tmp%.3", live))));
+    EXPECT_TRUE(std::filesystem::exists(dir.native(named(".init.ini.tmp%.99", own))));
+    EXPECT_EQ(ReadBytes(dir.native("init.ini")), "new");
 }
 
 } // namespace

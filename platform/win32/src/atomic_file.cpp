@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,14 +21,64 @@ struct Fault {
 };
 std::atomic<bool> faultArmed{false};
 Fault fault{0, WriteStep::Write};
+std::atomic<unsigned> faultSkip{0};
 std::atomic<unsigned> tempCounter{0};
 
-/// Errno of an injected fault at this step, 0 when none is armed for it.
-int injected(WriteStep step)
+/// Whether an armed fault strikes the replacement that starts now (one that is skipped
+/// counts down instead).
+bool faultStrikes()
 {
     if (!faultArmed.load(std::memory_order_acquire))
+        return false;
+    unsigned skip = faultSkip.load();
+    while (skip > 0)
+        if (faultSkip.compare_exchange_weak(skip, skip - 1))
+            return false;
+    return true;
+}
+
+/// Errno of an injected fault at this step of a replacement it strikes, 0 otherwise.
+int injected(bool strikes, WriteStep step) { return strikes && fault.step == step ? fault.error : 0; }
+
+constexpr std::string_view kTempMark = ".tmp";
+
+/// The pid of a temporary file name "." + base + ".tmp<pid>.<n>", 0 when name is none.
+pid_t temporaryFileOwner(std::string_view name, std::string_view base)
+{
+    if (name.size() < 1 + base.size() + kTempMark.size() || name[0] != '.' || name.substr(1, base.size()) != base)
         return 0;
-    return fault.step == step ? fault.error : 0;
+    name.remove_prefix(1 + base.size());
+    if (!name.starts_with(kTempMark))
+        return 0;
+    name.remove_prefix(kTempMark.size());
+    const std::size_t dot = name.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == name.size())
+        return 0;
+    const auto digits = [](std::string_view d) {
+        return d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(name.substr(0, dot)) || !digits(name.substr(dot + 1)) || dot > 9)
+        return 0;
+    return static_cast<pid_t>(std::strtol(std::string(name.substr(0, dot)).c_str(), nullptr, 10));
+}
+
+/// Removes the temporary files of base in folder whose writer is gone: a run killed between
+/// creating and renaming one leaves it behind with part of its data. A file of a process
+/// that still runs (or of another user's, which kill() may not probe) is a write in
+/// progress and stays.
+void removeAbandonedTemporaries(const std::string &folder, std::string_view base)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const pid_t owner = temporaryFileOwner(entry->d_name, base);
+        if (owner <= 0 || owner == ::getpid())
+            continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 FileResult failure(const std::string &path, int error, const char *what)
@@ -151,7 +203,10 @@ FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view
     std::string temp = (folder == "/" ? std::string() : folder) + "/." + base + ".tmp" +
                        std::to_string(::getpid()) + "." + std::to_string(tempCounter.fetch_add(1));
 
-    if (int e = injected(WriteStep::Create))
+    removeAbandonedTemporaries(folder, base);
+
+    const bool strikes = faultStrikes();
+    if (int e = injected(strikes, WriteStep::Create))
         return failure(nativePath, e, "cannot create temporary file");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -168,11 +223,11 @@ FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view
         }
         ::fchmod(fd, old.st_mode & 07777);
     }
-    if (int e = injected(WriteStep::Write))
+    if (int e = injected(strikes, WriteStep::Write))
         return abandon(e, "cannot write");
     if (!writeAll(fd, bytes))
         return abandon(errno, "cannot write");
-    if (int e = injected(WriteStep::Sync))
+    if (int e = injected(strikes, WriteStep::Sync))
         return abandon(e, "cannot flush");
     if (::fsync(fd) != 0)
         return abandon(errno, "cannot flush");
@@ -181,7 +236,7 @@ FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view
         ::unlink(temp.c_str());
         return failure(nativePath, e, "cannot flush");
     }
-    int e = injected(WriteStep::Rename);
+    int e = injected(strikes, WriteStep::Rename);
     if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
         e = errno;
     if (e != 0) {
@@ -221,10 +276,11 @@ unsigned long Win32ErrorFromErrno(int error)
     }
 }
 
-void InjectWriteFaultForTesting(int error, WriteStep step)
+void InjectWriteFaultForTesting(int error, WriteStep step, unsigned skip)
 {
     faultArmed.store(false, std::memory_order_release);
     fault = Fault{error, step};
+    faultSkip.store(skip);
     faultArmed.store(true, std::memory_order_release);
 }
 

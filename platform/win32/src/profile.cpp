@@ -5,11 +5,12 @@
 
 #include "lx3d/atomic_file.h"
 #include "lx3d/paths.h"
+#include "lx3d/profile_batch.h"
 #include "profile_document.h"
+#include "profile_file.h"
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,6 @@ using lx3d::detail::ProfileSection;
 using lx3d::detail::TrimProfileBlanks;
 
 namespace {
-
-/// Serialises read-modify-write cycles of this process.
-std::mutex writeMutex;
 
 DWORD copyString(std::string_view text, LPSTR out, DWORD size)
 {
@@ -67,29 +65,6 @@ std::string_view trimmedDefault(LPCSTR lpDefault)
     return d;
 }
 
-/// Reads the file of a Windows path; false with a Win32 error when it cannot be read
-/// (ERROR_FILE_NOT_FOUND for a missing file).
-bool readProfile(LPCSTR lpFileName, std::string &native, std::string &bytes, DWORD &error)
-{
-    lx3d::PathResult path = lx3d::ToNativePath(lpFileName ? lpFileName : "");
-    if (!path) {
-        error = path.error == lx3d::PathError::InvalidText ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND;
-        return false;
-    }
-    native = path.path;
-    lx3d::FileResult r = lx3d::ReadWholeFile(native, bytes);
-    if (!r) {
-        error = r.error == ENOENT ? ERROR_FILE_NOT_FOUND : static_cast<DWORD>(lx3d::Win32ErrorFromErrno(r.error));
-        return false;
-    }
-    return true;
-}
-
-bool startsWithUtf16Mark(std::string_view bytes)
-{
-    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-}
-
 } // namespace
 
 extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
@@ -99,9 +74,9 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyN
         return 0;
     std::string_view def = trimmedDefault(lpDefault);
     std::string native, bytes;
-    DWORD error = 0;
-    if (!readProfile(lpFileName, native, bytes, error)) {
-        SetLastError(error);
+    unsigned long error = 0;
+    if (!lx3d::detail::ReadProfileFile(lpFileName ? lpFileName : "", native, bytes, error)) {
+        SetLastError(static_cast<DWORD>(error));
         if (!lpAppName)
             return copyList({}, lpReturnedString, nSize);
         return copyString(def, lpReturnedString, nSize);
@@ -138,42 +113,38 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKey
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const bool deleting = !lpKeyName || !lpString;
-    std::lock_guard lock(writeMutex);
-
-    std::string native, bytes;
-    DWORD error = 0;
-    if (!readProfile(lpFileName, native, bytes, error)) {
-        SetLastError(error);
-        if (deleting && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
-            return TRUE; // nothing there to delete
-        if (error != ERROR_FILE_NOT_FOUND)
-            return FALSE;
-        bytes.clear();
-    }
-    if (startsWithUtf16Mark(bytes)) {
-        // Lines of 8-bit text appended to a UTF-16 file would corrupt it.
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-
-    ProfileDocument doc(bytes);
-    std::string_view section = TrimProfileBlanks(lpAppName);
-    std::string updated;
+    lx3d::ProfileBatch batch;
     if (!lpKeyName)
-        updated = doc.withoutSection(section);
+        batch.removeSection(lpAppName);
     else if (!lpString)
-        updated = doc.withoutKey(section, TrimProfileBlanks(lpKeyName));
+        batch.removeKey(lpAppName, lpKeyName);
     else
-        updated = doc.withValue(section, TrimProfileBlanks(lpKeyName), lpString);
-    if (updated == bytes)
-        return TRUE;
-
-    lx3d::FileResult r = lx3d::ReplaceFileAtomically(native, updated);
-    if (!r) {
-        // The file itself may be new; a missing name then means a missing folder.
-        SetLastError(r.error == ENOENT ? ERROR_PATH_NOT_FOUND : static_cast<DWORD>(lx3d::Win32ErrorFromErrno(r.error)));
-        return FALSE;
-    }
-    return TRUE;
+        batch.setValue(lpAppName, lpKeyName, lpString);
+    return batch.commit(lpFileName) ? TRUE : FALSE;
 }
+
+namespace lx3d::detail {
+
+bool ReadProfileFile(std::string_view windowsPath, std::string &native, std::string &bytes, unsigned long &error)
+{
+    PathResult path = ToNativePath(windowsPath);
+    if (!path) {
+        error = path.error == PathError::InvalidText ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    native = path.path;
+    FileResult r = ReadWholeFile(native, bytes);
+    if (!r) {
+        error = r.error == ENOENT ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(r.error);
+        return false;
+    }
+    return true;
+}
+
+std::mutex &ProfileWriteMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+} // namespace lx3d::detail

@@ -24,7 +24,8 @@ FileResult ReadWholeFile(const std::string &nativePath, std::string &bytes);
 /** Replaces the native file with bytes: temporary file in the same folder, write, fsync,
  *  rename over the old one, fsync of the folder. A file without any write permission is
  *  refused with EACCES even for root. On failure the old file is untouched and no temporary
- *  file remains. The old file's permission bits are kept. */
+ *  file remains. The old file's permission bits are kept. Temporary files of the same target
+ *  left by a process that no longer runs (killed mid-write) are removed first. */
 FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view bytes);
 
 /** Win32 error code (ERROR_*) that matches an errno of this layer. */
@@ -34,8 +35,9 @@ unsigned long Win32ErrorFromErrno(int error);
 enum class WriteStep { Create, Write, Sync, Rename };
 
 /** From now on every ReplaceFileAtomically fails at step with errno error (ENOSPC, EIO,
- *  EACCES, ...) until ClearWriteFaultForTesting; process-wide. */
-void InjectWriteFaultForTesting(int error, WriteStep step = WriteStep::Write);
+ *  EACCES, ...) until ClearWriteFaultForTesting; process-wide. With skip > 0 the first skip
+ *  replacements from now on succeed and the fault strikes from the next one on. */
+void InjectWriteFaultForTesting(int error, WriteStep step = WriteStep::Write, unsigned skip = 0);
 
 /** Removes an injected write fault. */
 void ClearWriteFaultForTesting();
