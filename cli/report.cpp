@@ -1,22 +1,15 @@
 #include "cli/report.h"
 
+#include "locate/placement_summary.h"
+
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include <gevec3d.h>
 
 namespace lx3d::cli {
 
 namespace {
-
-/** Shortest text that reads back as the same double. */
-std::string FormatShortest(double value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("?");
-}
 
 template <class Triple>
 std::string JsonTriple(const Triple& v)
@@ -27,7 +20,7 @@ std::string JsonTriple(const Triple& v)
 template <class Triple>
 std::string TextTriple(const Triple& v)
 {
-    return "(" + FormatShortest(v.x) + ", " + FormatShortest(v.y) + ", " + FormatShortest(v.z) + ")";
+    return "(" + FormatShortestNumber(v.x) + ", " + FormatShortestNumber(v.y) + ", " + FormatShortestNumber(v.z) + ")";
 }
 
 const char* JsonSource(LocationSource source)
@@ -39,8 +32,6 @@ const char* JsonSource(LocationSource source)
     }
     return "null";
 }
-
-std::string Degrees(double radians) { return FormatShortest(radians * 180.0 / std::numbers::pi); }
 
 }  // namespace
 
@@ -86,6 +77,7 @@ std::string FormatShowText(const ShowReport& report)
     const LocationRecord& r = report.placement.record;
     const RegistrationTransform& t = report.placement.registration;
     const LocationLoad& load = report.placement.load;
+    const PlacementSummary summary = SummarizePlacement(report.placement);
     std::string text = "data set:     " + report.folder + "\n";
     switch (load.source) {
     case LocationSource::InitIni: text += "source:       init.ini (" + report.sourceFile + ")\n"; break;
@@ -93,20 +85,22 @@ std::string FormatShowText(const ShowReport& report)
     case LocationSource::None: text += "source:       none (no init.ini and no usable metadata.xml)\n"; break;
     }
     text += std::string("positioned:   ") + (load.registered ? "yes" : "no") + "\n";
-    text += std::string("method:       ") + (r.locationType == kTwoPointMethod ? "two-point (0)" : "single-point (1)") +
+    text += std::string("method:       ") + (summary.locationType == kTwoPointMethod ? "two-point (0)" : "single-point (1)") +
             "\n";
     text += "photoPoint1:  " + TextTriple(r.photoPoint1) + "\n";
     text += "modelPoint1:  " + TextTriple(r.modelPoint1) + "\n";
     text += "photoPoint2:  " + TextTriple(r.photoPoint2) + "\n";
     text += "modelPoint2:  " + TextTriple(r.modelPoint2) + "\n";
     text += "registration:\n";
-    text += "  photoBase:    " + TextTriple(t.photoBase) + "\n";
-    text += "  modelBase:    " + TextTriple(t.modelBase) + "\n";
-    text += "  headingAngle: " + FormatShortest(t.headingAngle) + " rad (" + Degrees(t.headingAngle) + " deg)\n";
+    text += "  photoBase:    " + FormatPointText(summary.photoBase) + "\n";
+    text += "  modelBase:    " + FormatPointText(summary.modelBase) + "\n";
+    text += "  headingAngle: " + FormatShortestNumber(t.headingAngle) + " rad (" +
+            FormatShortestNumber(summary.headingDegrees) + " deg)\n";
     text += "  headingAxis:  " + TextTriple(t.headingAxis) + "\n";
-    text += "  tiltAngle:    " + FormatShortest(t.tiltAngle) + " rad (" + Degrees(t.tiltAngle) + " deg)\n";
+    text += "  tiltAngle:    " + FormatShortestNumber(t.tiltAngle) + " rad (" + FormatShortestNumber(summary.tiltDegrees) +
+            " deg)\n";
     text += "  tiltAxis:     " + TextTriple(t.tiltAxis) + "\n";
-    text += "  scale:        " + FormatShortest(t.scale) + "\n";
+    text += "  scale:        " + FormatShortestNumber(summary.scale) + "\n";
     if (!report.mapped.empty()) {
         text += "mapped (scene origin " + TextTriple(report.sceneOrigin) + "):\n";
         for (std::size_t i = 0; i < report.mapped.size(); ++i)

@@ -24,7 +24,7 @@ std::string placeDataSet(const std::string& nativeDataFolder, Layer& layer) {
   layer.dataToWorld = osg::Matrixd::identity();
   const lx3d::PathResult windows = lx3d::ToWindowsPath(nativeDataFolder);
   if (!windows) return "no Windows path for " + nativeDataFolder + ": left unplaced";
-  const lx3d::DataSetPlacement placement = lx3d::LoadDataSetPlacement(windows.path);
+  const lx3d::DataSetPlacement& placement = layer.placement.emplace(lx3d::LoadDataSetPlacement(windows.path));
   if (!placement.load.registered)
     return "no init.ini or metadata.xml origin for " + nativeDataFolder + ": left unplaced";
   layer.worldFixed = false;

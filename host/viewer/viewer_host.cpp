@@ -2,6 +2,7 @@
 
 #include "host/viewer/data_set_placement.h"
 #include "host/viewer/host_services.h"
+#include "host/viewer/layer_panel.h"
 #include "host/viewer/plugin_loader.h"
 #include "host/viewer/sdk_text.h"
 #include "host/viewer/lod_settings_file.h"
@@ -28,6 +29,7 @@ ViewerHost::ViewerHost()
       services_(std::make_unique<HostServices>(*this)),
       plugins_(std::make_unique<PluginLoader>([this](const std::string& line) { log(line); })) {
   buildKdTreesOnLoad();
+  window_->addDockWidget(Qt::LeftDockWidgetArea, new LayerPanel(*this, window_.get()));
   // Nothing else asks for a frame when the scene changes while the camera rests.
   connect(this, &ViewerHost::layersChanged, &view(), qOverload<>(&QWidget::update));
   connect(&view(), &OsgView::mouseMoved, this,

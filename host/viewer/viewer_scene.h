@@ -12,9 +12,12 @@
 #include <osg/Vec4>
 #include <osgText/Text>
 
+#include "locate/location_loader.h"
+
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,8 @@ struct Layer {
   osg::Matrixd dataToModel;  ///< used when !worldFixed
   osg::Matrixd dataToWorld;  ///< used when worldFixed (a data set without a positioning)
   bool worldFixed = false;
+  /** How a tile set was placed when it was loaded (its files may have changed since). */
+  std::optional<lx3d::DataSetPlacement> placement;
   bool visible = true;
   void* handle = nullptr;  ///< the SDK's object for this layer, owned by the host backend
 };
