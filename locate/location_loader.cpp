@@ -9,12 +9,13 @@ namespace lx3d {
 
 namespace {
 
-/** The candidate resolved against dataPath; a failed resolution leaves what it made of it. */
+/** The candidate resolved against dataPath; empty when it cannot be named (the parent of a
+ *  drive's root): what a failed resolution leaves is a bare name that would be looked up in
+ *  the working folder. */
 std::string MetadataCandidate(const std::string& dataPath, const char* relative)
 {
     std::string path = relative;
-    ResolveRelativePath(dataPath, path);
-    return path;
+    return ResolveRelativePath(dataPath, path) ? path : std::string();
 }
 
 }  // namespace
@@ -30,9 +31,9 @@ LocationLoad LoadLocationFiles(const std::string& dataPath, LocationRecord& reco
         // The folder's own metadata.xml is a fallback for a missing parent one only: a parent
         // file without a usable origin still decides.
         std::string metadata = MetadataCandidate(dataPath, "..\\metadata.xml");
-        if (!PathExists(metadata))
+        if (metadata.empty() || !PathExists(metadata))
             metadata = MetadataCandidate(dataPath, "metadata.xml");
-        if (PathExists(metadata) && ApplyMetadataOrigin(metadata, record))
+        if (!metadata.empty() && PathExists(metadata) && ApplyMetadataOrigin(metadata, record))
             load = {LocationSource::MetadataXml, metadata, true};
     }
     if (!load.registered) {

@@ -25,8 +25,9 @@ struct LocationLoad {
 
 /** Loads the positioning of the data set in folder dataPath into record: its init.ini when it
  *  exists, else the origin of "..\metadata.xml", else, only when that file does not exist, of
- *  "metadata.xml" (both against dataPath). Without a positioning the four points are set to
- *  zero and the method is kept. */
+ *  "metadata.xml" (both against dataPath; a candidate that cannot be named, as the parent of a
+ *  drive's root, does not exist). Without a positioning the four points are set to zero and the
+ *  method is kept. */
 LocationLoad LoadLocationFiles(const std::string& dataPath, LocationRecord& record);
 
 /** A data set placed exactly as the positioning tool places it when it loads the data set. */

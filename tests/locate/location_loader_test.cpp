@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include <unistd.h>
+
 #include <lx3d/test_hooks.h>
 
 #include "locate/host_lod_setting.h"
@@ -82,6 +84,31 @@ TEST(LoadLocation, EmptyInitIniCountsAsPositionedAtZero)
     EXPECT_TRUE(load.registered);
     EXPECT_EQ(record.locationType, kTwoPointMethod);
     EXPECT_TRUE(record.modelPoint2.isEqualTo(AcGePoint3d::kOrigin));
+}
+
+// A data set at a drive's root has no parent to hold a metadata.xml: that candidate is passed
+// over, never looked up as a bare name in the working folder.
+TEST(LoadLocation, DataSetAtADriveRootSkipsTheParentCandidate)
+{
+    ScratchFolder folder;
+    folder.folder("root");
+    folder.write("cwd/metadata.xml", kUsable);
+    const std::string before = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(folder.native("cwd").c_str()), 0);
+    SetDriveMapForTesting("D:=" + folder.native("root"));
+
+    LocationRecord record;
+    for (const char* dataPath : {"D:\\", "D:"}) {
+        EXPECT_EQ(LoadLocationFiles(dataPath, record).source, LocationSource::None) << dataPath;
+    }
+    folder.write("root/metadata.xml", kUsable2);
+    const LocationLoad own = LoadLocationFiles("D:\\", record);
+    EXPECT_EQ(own.source, LocationSource::MetadataXml);
+    EXPECT_EQ(own.file, "D:\\metadata.xml");
+    EXPECT_TRUE(record.modelPoint1.isEqualTo({7, 8, 9}));
+
+    SetDriveMapForTesting("");
+    ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
 TEST(LoadDataSetPlacement, PlacesAsTheToolDoes)
