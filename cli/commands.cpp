@@ -9,7 +9,6 @@
 #include "cli/report.h"
 #include "locate/location_files.h"
 #include "locate/location_loader.h"
-#include "locate/path_exists.h"
 #include "project/project_writer.h"
 
 namespace lx3d::cli {
@@ -103,11 +102,13 @@ int RunShow(const ShowCommand& command, std::ostream& out, std::ostream& err)
     const std::string dataPath = map(command.folder);
     if (!map.ok())
         return kExitFileError;
-    if (!PathExists(dataPath))
+    // Looked at natively: to the file search a drive's root ("D:\") names nothing.
+    const std::string folder = WithoutTrailingSlash(command.folder);
+    std::error_code ignored;
+    if (!std::filesystem::exists(folder, ignored))
         return Report({dataPath, "no such folder"}, err);
     // A file would be taken for a data set whose parent metadata.xml is the file itself.
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(WithoutTrailingSlash(command.folder), ignored))
+    if (!std::filesystem::is_directory(folder, ignored))
         return Report({dataPath, "not a folder"}, err);
 
     ShowReport report;

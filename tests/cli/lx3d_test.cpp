@@ -29,10 +29,13 @@ std::string Quoted(const std::string& argument)
     return quoted + "'";
 }
 
-/** Runs lx3d with the arguments (and LX3D_DRIVES when given) in a scratch folder's "run" area. */
-ProgramRun Lx3d(const ScratchFolder& folder, const std::vector<std::string>& arguments, const std::string& drives = "")
+/** Runs lx3d with the arguments (and LX3D_DRIVES when given; in workingFolder when given); output
+ *  goes through files in the scratch folder. */
+ProgramRun Lx3d(const ScratchFolder& folder, const std::vector<std::string>& arguments, const std::string& drives = "",
+                const std::string& workingFolder = "")
 {
-    std::string command = drives.empty() ? "env -u LX3D_DRIVES " : "env LX3D_DRIVES=" + Quoted(drives) + " ";
+    std::string command = workingFolder.empty() ? "" : "cd " + Quoted(workingFolder) + " && ";
+    command += drives.empty() ? "env -u LX3D_DRIVES " : "env LX3D_DRIVES=" + Quoted(drives) + " ";
     command += Quoted(LX3D_LX3D_PROGRAM);
     for (const std::string& a : arguments)
         command += " " + Quoted(a);
@@ -168,6 +171,26 @@ TEST(Lx3d, ShowsAnUnpositionedAndAMetadataPositionedDataSet)
         << text.out;
     EXPECT_NE(text.out.find("positioned:   yes"), std::string::npos);
     EXPECT_NE(text.out.find("(1, 1, 1) -> (513.5, 301.25, 13)"), std::string::npos) << text.out;
+}
+
+// A data set at a drive's root is shown; its parent cannot hold a metadata.xml, and a stray
+// one in the working folder is not taken for it.
+TEST(Lx3d, ShowsADataSetAtADriveRoot)
+{
+    ScratchFolder folder;
+    folder.folder("root");
+    folder.write("cwd/metadata.xml", "<SRSOrigin>512.5,300.25,12</SRSOrigin>");
+    const std::string drives = "D:=" + folder.native("root");
+    const ProgramRun bare = Lx3d(folder, {"show", folder.native("root"), "--json"}, drives, folder.native("cwd"));
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_NE(bare.out.find("\"source\": null,\n  \"registered\": false,"), std::string::npos) << bare.out;
+
+    folder.write("root/metadata.xml", "<SRSOrigin>7,8,9</SRSOrigin>");
+    const ProgramRun own = Lx3d(folder, {"show", folder.native("root") + "/"}, drives, folder.native("cwd"));
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_NE(own.out.find("source:       metadata.xml (" + folder.native("root") + "/metadata.xml)"),
+              std::string::npos)
+        << own.out;
 }
 
 TEST(Lx3d, FilesThatCannotBeUsedExitOneWithPathAndReason)
