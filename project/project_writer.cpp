@@ -46,7 +46,9 @@ std::string ProjectFolderOf(const std::string& projectFilePath)
 
 std::string MakeProjectRelative(const std::string& projectFolder, const std::string& path)
 {
-    if (!projectFolder.empty() && path.starts_with(projectFolder))
+    // The project folder itself (a drive's root, as the shell gives it) would be written as no
+    // path at all: it stays absolute.
+    if (!projectFolder.empty() && path.starts_with(projectFolder) && path.size() > projectFolder.size())
         return path.substr(projectFolder.size());
     return path;
 }

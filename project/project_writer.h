@@ -21,7 +21,7 @@ struct ProjectWriteResult {
 std::string ProjectFolderOf(const std::string& projectFilePath);
 
 /** path without its leading projectFolder (bytewise, letter case counts); path itself when it
- *  does not lie inside projectFolder or projectFolder is empty. */
+ *  does not lie inside projectFolder, is projectFolder itself or projectFolder is empty. */
 std::string MakeProjectRelative(const std::string& projectFolder, const std::string& path);
 
 /** The lines of the project file, in order: indexed city models ("path,n"), "LOD=terrain",

@@ -81,6 +81,11 @@ TEST(ProjectWriter, LinesOfTheProjectFile)
          {"1.z3dx,1", "3.z3dx,2", "LOD=", "NoIndex=(2.z3dx,3)", "NoIndex=(4.z3dx,4)"}},
         {"data sets in order after the terrain", "D:\\p\\x.proj", {entry(false, "E:\\m.z3dx")}, "E:\\t",
          {dataset("D:\\p\\a"), dataset("E:\\b")}, {"LOD=E:\\t", "OSGBLOD=a", "OSGBLOD=E:\\b", "NoIndex=(E:\\m.z3dx,1)"}},
+        // A folder equal to the project's (a drive's root) would read as no path at all.
+        {"folder equal to the project folder stays absolute", "D:\\x.proj", {}, "D:\\", {dataset("D:\\")},
+         {"LOD=D:\\", "OSGBLOD=D:\\"}},
+        {"project folder itself, not at a root", "D:\\p\\x.proj", {}, "D:\\p\\", {dataset("D:\\p")},
+         {"LOD=D:\\p\\", "OSGBLOD=D:\\p"}},
         // A trail byte 0x5C of a two-byte character does not end the project folder.
         {"two-byte character in the folder", "D:\\\xD5\x5C" "x.proj", {entry(true, "D:\\\xD5\x5C" "a.z3dx")}, "", {},
          {"\xD5\x5C" "a.z3dx,1", "LOD="}},
