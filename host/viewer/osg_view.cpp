@@ -9,6 +9,8 @@
 #include <osgUtil/IntersectionVisitor>
 #include <osgUtil/LineSegmentIntersector>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -55,6 +57,10 @@ OsgView::OsgView(ViewerScene& scene, QWidget* parent)
 
   viewer_ = new osgViewer::Viewer;
   viewer_->setThreadingModel(osgViewer::Viewer::SingleThreaded);
+  // Left to itself, realize() pins the calling thread (here the user-interface thread, and
+  // every thread it starts later: the tile readers) to processor 0, or widens it to every
+  // processor when taskset narrowed it; initializeGL keeps the process's own choice.
+  viewer_->setUseConfigureAffinity(false);
   window_ = viewer_->setUpViewerAsEmbeddedInWindow(0, 0, 800, 600);
   viewer_->getCamera()->setClearColor(osg::Vec4(0.62f, 0.74f, 0.86f, 1.0f));
   viewer_->getCamera()->setComputeNearFarMode(osg::CullSettings::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
@@ -95,7 +101,10 @@ osgGA::EventQueue* OsgView::events() const { return window_->getEventQueue(); }
 void OsgView::initializeGL() {
   const double dpr = devicePixelRatioF();
   window_->resized(0, 0, std::lround(width() * dpr), std::lround(height() * dpr));
+  cpu_set_t processors;
+  const bool known = sched_getaffinity(0, sizeof processors, &processors) == 0;
   viewer_->realize();
+  if (known) sched_setaffinity(0, sizeof processors, &processors);
 }
 
 void OsgView::resizeGL(int width, int height) {

@@ -3,9 +3,16 @@
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -23,13 +30,79 @@ std::vector<fs::path> tileFolders(const fs::path& folder) {
   return tiles;
 }
 
+// What reading one tile folder's root file gave.
+struct RootRead {
+  osg::ref_ptr<osg::Node> node;
+  std::string skipped;  ///< why not, when node is null
+};
+
+RootRead readRoot(const fs::path& tile) {
+  const fs::path file = tile / (tile.filename().string() + ".osgb");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec))
+    return {nullptr, tile.filename().string() + ": no root file " + file.filename().string()};
+  osg::ref_ptr<osg::Node> node = osgDB::readRefNodeFile(file.string());
+  if (!node) return {nullptr, tile.filename().string() + ": cannot read " + file.filename().string()};
+  return {node, {}};
+}
+
+// Reads every tile's root on a pool of workers, the calling thread reporting progress until
+// the last one is in. Each worker takes the next unread tile, so a slow file holds up one
+// worker only.
+std::vector<RootRead> readRoots(const std::vector<fs::path>& tiles, const LoadProgress& progress,
+                                int threads) {
+  std::vector<RootRead> reads(tiles.size());
+  const int total = static_cast<int>(tiles.size());
+  std::atomic<int> next{0};
+  int done = 0;
+  std::mutex lock;
+  std::condition_variable finished;
+  auto work = [&] {
+    for (int k = next++; k < total; k = next++) {
+      reads[k] = readRoot(tiles[k]);
+      std::lock_guard<std::mutex> guard(lock);
+      if (++done == total) finished.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  // One processor stays with the calling thread, which keeps the window painting.
+  const int spare = std::max(1, usableProcessors() - 1);
+  const int workers = std::clamp(threads > 0 ? std::min(threads, spare) : spare, 1, total);
+  try {
+    for (int k = 0; k < workers; ++k) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    if (pool.empty()) work();  // no thread to be had: read them here
+  }
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    while (done < total) {
+      finished.wait_for(guard, std::chrono::milliseconds(20), [&] { return done == total; });
+      if (progress && done < total) {
+        const int now = done;
+        guard.unlock();
+        progress(now, total);
+        guard.lock();
+      }
+    }
+  }
+  for (std::thread& worker : pool) worker.join();
+  if (progress) progress(total, total);
+  return reads;
+}
+
 }  // namespace
+
+int usableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void buildKdTreesOnLoad() {
   osgDB::Registry::instance()->setBuildKdTreesHint(osgDB::Options::BUILD_KDTREES);
 }
 
-TileSetLoad loadTileSet(const std::string& url) {
+TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, int threads) {
   TileSetLoad load;
   std::error_code ec;
   fs::path folder(url);
@@ -50,18 +123,11 @@ TileSetLoad loadTileSet(const std::string& url) {
   }
   load.dataFolder = folder.string();
   osg::ref_ptr<osg::Group> root = new osg::Group;
-  for (const fs::path& tile : tiles) {
-    const fs::path file = tile / (tile.filename().string() + ".osgb");
-    if (!fs::is_regular_file(file, ec)) {
-      load.skipped.push_back(tile.filename().string() + ": no root file " + file.filename().string());
-      continue;
-    }
-    osg::ref_ptr<osg::Node> node = osgDB::readRefNodeFile(file.string());
-    if (!node) {
-      load.skipped.push_back(tile.filename().string() + ": cannot read " + file.filename().string());
-      continue;
-    }
-    root->addChild(node);
+  for (RootRead& read : readRoots(tiles, progress, threads)) {
+    if (read.node)
+      root->addChild(read.node);
+    else
+      load.skipped.push_back(std::move(read.skipped));
   }
   if (root->getNumChildren() == 0) {
     load.error = "none of the " + std::to_string(tiles.size()) + " tile folders of " + url +

@@ -8,6 +8,7 @@
 #include "host/viewer/lod_settings_file.h"
 #include "host/viewer/tileset_loader.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -107,7 +108,12 @@ Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& u
     error = "a layer named " + name + " exists already";
     return nullptr;
   }
-  TileSetLoad load = loadTileSet(url);
+  // The bounds must be known when this returns, so it waits for the reads; the window keeps
+  // painting meanwhile, but takes no input that could start another load.
+  TileSetLoad load = loadTileSet(url, [this](int done, int total) {
+    window_->showLoading(done, done < total ? total : 0);
+    if (done < total) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
   if (!load.root) {
     error = load.error;
     return nullptr;

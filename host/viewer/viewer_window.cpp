@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace qvz3d::viewer {
 
 ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
@@ -12,7 +14,8 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
       scene_(scene),
       view_(new OsgView(scene, this)),
       coordinates_(new QLabel(this)),
-      paging_(new QProgressBar(this)) {
+      paging_(new QProgressBar(this)),
+      loading_(new QProgressBar(this)) {
   setWindowTitle(QStringLiteral("qvz3d-viewer"));
   setCentralWidget(view_);
   fileMenu_ = menuBar()->addMenu(QStringLiteral("文件"));
@@ -33,6 +36,10 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
   paging_->setVisible(false);
   statusBar()->addWidget(coordinates_, 1);
   statusBar()->addPermanentWidget(paging_);
+  loading_->setMaximumWidth(200);
+  loading_->setFormat(QStringLiteral("%v / %m"));
+  loading_->setVisible(false);
+  statusBar()->addPermanentWidget(loading_);
   connect(view_, &OsgView::mouseMoved, this, &ViewerWindow::showPointUnder);
   connect(view_, &OsgView::pagingChanged, this, &ViewerWindow::showPaging);
   resize(1024, 768);
@@ -42,6 +49,12 @@ void ViewerWindow::showPointUnder(QPointF position) {
   const std::optional<osg::Vec3d> hit = view_->pick(position);
   // The view's pick reads the finest level of the tiles: a refined point.
   coordinates_->setText(hit ? pointReadoutText(*hit, scene_.origin(), true) : noPointReadoutText());
+}
+
+void ViewerWindow::showLoading(int done, int total) {
+  loading_->setVisible(total > 0);
+  loading_->setRange(0, std::max(total, 1));
+  loading_->setValue(done);
 }
 
 void ViewerWindow::showPaging(bool busy, int requests) {

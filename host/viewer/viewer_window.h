@@ -18,6 +18,8 @@ class ViewerWindow : public QMainWindow {
   OsgView& view() const { return *view_; }
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* toolsMenu() const { return toolsMenu_; }
+  /** Shows how many of a tile set's root tiles are read (total 0: hides the bar). */
+  void showLoading(int done, int total);
   /** The text the status bar shows for the point under the mouse. */
   QString coordinateText() const { return coordinates_->text(); }
 
@@ -36,6 +38,7 @@ class ViewerWindow : public QMainWindow {
   QMenu* toolsMenu_;
   QLabel* coordinates_;
   QProgressBar* paging_;
+  QProgressBar* loading_;
 };
 
 }  // namespace qvz3d::viewer

@@ -1,0 +1,173 @@
+// The viewer on tile sets the size of real exports (10×10, 20×20 and 40×40 tiles of the
+// generator's default shape: 3 PagedLOD levels, 2,048 triangles and a 256² JPEG per node):
+// reading the root tiles, AddLayer as the user meets it, the time to a fully paged view, and
+// the frame at a fixed view. Run under xvfb-run. The sets are generated once into
+// $LX3D_SCALE_DATA (default /tmp/lx3d-scale-data) and kept for later runs (40×40 is 2.6 GB).
+// The file cache is warm after the first iteration: the figures are for files the system has
+// read before, as in a session that opens a set again.
+#include "host/viewer/tileset_loader.h"
+#include "host/viewer/viewer_host.h"
+#include "samples/sample_scene.h"
+#include "samples/scale_tile_set.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using qvz3d::viewer::ViewerHost;
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "viewer-scale-bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The data folder of an n×n set, written when it is not there yet.
+std::string tileSet(int n) {
+  const char* root = std::getenv("LX3D_SCALE_DATA");
+  const fs::path dir = fs::path(root && *root ? root : "/tmp/lx3d-scale-data") / ("tiles-" + std::to_string(n));
+  const fs::path complete = dir / "complete";
+  if (!fs::exists(complete)) {
+    lx3d::sample::TileSetSize size;
+    size.tilesPerSide = n;
+    std::string error;
+    fs::remove_all(dir);
+    const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (!lx3d::sample::writeScaleTileSet(size, {500000, 3000000, 0}, dir.string(), threads, error)) {
+      std::fprintf(stderr, "viewer-scale-bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+    std::ofstream(complete) << "written by viewer-scale-bench\n";
+  }
+  return (dir / lx3d::sample::kDataFolder).string();
+}
+
+std::unique_ptr<ViewerHost> shownHost() {
+  application();
+  auto host = std::make_unique<ViewerHost>();
+  host->window().resize(1024, 768);
+  host->window().show();
+  (void)QTest::qWaitForWindowExposed(&host->window());
+  host->view().renderFrame();
+  return host;
+}
+
+void report(benchmark::State& state, std::vector<double> samples, const char* unit) {
+  if (samples.empty()) return;
+  std::sort(samples.begin(), samples.end());
+  state.counters[std::string("median_") + unit] = samples[samples.size() / 2];
+  state.counters[std::string("p99_") + unit] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
+}
+
+// The root tiles read by the pool, no window: what AddLayer waits for.
+void BM_ReadRootTiles(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  qvz3d::viewer::buildKdTreesOnLoad();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    qvz3d::viewer::TileSetLoad load = qvz3d::viewer::loadTileSet(data);
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    benchmark::DoNotOptimize(load.root.get());
+  }
+  report(state, samples, "ms");
+  state.counters["threads"] = qvz3d::viewer::usableProcessors();
+}
+BENCHMARK(BM_ReadRootTiles)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// AddLayer through the host with the window shown: the reads, the placement, the zoom and the
+// painting of the progress meanwhile; and the longest the user-interface thread went without
+// running its timers while it ran (what the user sees as a freeze), and the frames painted.
+void BM_AddLayer(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::vector<double> samples;
+  double longestStall = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    std::string error;
+    if (qvz3d::viewer::Layer* old = host->scene().findLayer("data")) host->removeLayer(old, error);
+    QTimer beat;
+    Clock::time_point last = Clock::now();
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+      const Clock::time_point now = Clock::now();
+      longestStall = std::max(longestStall, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    });
+    beat.start(2);
+    const long framesBefore = host->view().frames();
+    const auto start = Clock::now();
+    if (!host->addTileSetLayer("data", data, error)) state.SkipWithError(error.c_str());
+    const auto end = Clock::now();
+    samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    longestStall = std::max(longestStall, std::chrono::duration<double, std::milli>(end - last).count());
+    frames += host->view().frames() - framesBefore;
+  }
+  report(state, samples, "ms");
+  state.counters["longest_stall_ms"] = longestStall;
+  state.counters["frames_painted"] = static_cast<double>(frames) / state.iterations();
+  host->shutdown();
+}
+BENCHMARK(BM_AddLayer)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From AddLayer to the first frame with every tile in view at the level the view asks for.
+void BM_TimeToPagedView(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    std::string error;
+    if (qvz3d::viewer::Layer* old = host->scene().findLayer("data")) host->removeLayer(old, error);
+    const auto start = Clock::now();
+    host->addTileSetLayer("data", data, error);
+    if (!host->view().waitForPaging(20000)) state.SkipWithError("paging did not finish");
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  report(state, samples, "ms");
+  host->shutdown();
+}
+BENCHMARK(BM_TimeToPagedView)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole frame at the view AddLayer sets up (the whole set in view), fully paged.
+void BM_FrameFixedView(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::string error;
+  host->addTileSetLayer("data", data, error);
+  host->view().waitForPaging(20000);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    host->view().renderFrame();
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  report(state, samples, "ms");
+  host->shutdown();
+}
+BENCHMARK(BM_FrameFixedView)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  application();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
