@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char kShowLocationCommand[] = "LoadDozoDavizad";
+// Sent by the host on Esc; it cannot know whether a pick is pending, so it is harmless when none is.
+constexpr const char kCancelPickCommand[] = "LX3DCancelPick";
 constexpr const wchar_t kListenerId[] = L"{86e91cbe-242a-423f-9726-195ac379cc0c}";
 
 CListener* listenerInstance = nullptr;
@@ -52,6 +54,10 @@ public:
     void DrawDragLine() override { dialog_.DrawDragLine(); }
     void ClearDragFeedback() override { dialog_.ClearDragFeedback(); }
     void ShowAgain() override { listener_.ShowLocationDialog(); }
+    void CancelPick() override {
+        dialog_.EndPick();
+        listener_.ShowLocationDialog();
+    }
 
 private:
     CListener& listener_;
@@ -84,9 +90,14 @@ bool CListener::HandleMessage(QVZ3D::HostMessage* message, void* /*context*/) {
             HandleClickPick();
             break;
         case QVZ3D::kCommand:
-            if (message->commandText != nullptr &&
-                CString(message->commandText).CompareNoCase(kShowLocationCommand) == 0)
+            if (message->commandText == nullptr) break;
+            if (CString(message->commandText).CompareNoCase(kShowLocationCommand) == 0) {
+                // Opening the tool again is a way out of its pick: nothing stray stays behind.
+                if (locationDialog) locationDialog->EndPick();
                 ShowLocationDialog();
+            } else if (CString(message->commandText).CompareNoCase(kCancelPickCommand) == 0) {
+                CancelPicks();
+            }
             break;
         default:
             break;
@@ -116,6 +127,12 @@ bool CListener::ShowLocationDialog() {
     if (locationDialog->Create(COSGLocationDlg::IDD, ViewParentFor(view)))
         locationDialog->ShowWindow(SW_SHOW);
     return true;
+}
+
+void CListener::CancelPicks() {
+    if (locationDialog && locationDialog->pickMode != 0) dialogTarget_->CancelPick();
+    if (PickTarget* other = SecondaryPickTarget(); other != nullptr && other->PickMode() != 0)
+        other->CancelPick();
 }
 
 PickTarget* CListener::ClickTarget() {

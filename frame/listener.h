@@ -13,8 +13,9 @@ class PickTarget;
 
 /**
  * The plug-in's one receiver of host messages: opens the positioning dialog on the command
- * "LoadDozoDavizad" and turns clicks and moves in the 3D view into point picks. It owns the
- * positioning dialog. Host user-interface thread only.
+ * "LoadDozoDavizad", ends pending picks on "LX3DCancelPick" (both in any letter case) and turns
+ * clicks and moves in the 3D view into point picks. It owns the positioning dialog. Host
+ * user-interface thread only.
  */
 class CListener : public QVZ3D::APP::System::IMessage::IListenerEvent {
 public:
@@ -35,11 +36,14 @@ public:
     bool HandleClickPick();
     /** A mouse move over the 3D view. */
     void HandleMovePick();
+    /** Ends every pending pick (the positioning dialog's, the wizard page's) as the user's
+     *  Esc does: points restored, feedback removed, windows shown again. No pick: nothing. */
+    void CancelPicks();
 
     /** The record handed to the host's MessageService; its address stays fixed. */
     QVZ3D::ListenerSubscription subscription;
     std::unique_ptr<COSGLocationDlg> locationDialog;
-    /** Tick count (ms) read when the previous handled mouse move was finished. */
+    /** Tick count (ms) read when the last redraw of a rubber line was finished. */
     uint32_t lastMoveTick = 0;
 
 private:

@@ -64,17 +64,19 @@ bool DispatchClickPick(PickTarget& target) {
     return true;
 }
 
-void DispatchMovePick(PickTarget& target, uint32_t& lastMoveTick) {
+void DispatchMovePick(PickTarget& target, uint32_t& lastRedrawTick) {
     const uint32_t now = GetTickCount();
     MousePick pick = PickAtMouse();
-    if (static_cast<uint32_t>(now - lastMoveTick) > kRedrawIntervalMs) {
+    if (static_cast<uint32_t>(now - lastRedrawTick) > kRedrawIntervalMs) {
         if (pick.hit) {
             target.StorePickedPoint(pick.point, target.PickMode());
             target.DrawDragLine();
+            // From the end of the redraw, so drawing time does not eat the interval. Only a
+            // redraw restarts the clock: moves coming closer than the interval would otherwise
+            // hold the line still for as long as the mouse keeps moving.
+            lastRedrawTick = GetTickCount();
         }
     } else if (pick.hit && target.LocationType() == 1) {
         target.StorePickedPoint(pick.point, target.PickMode());
     }
-    // Measured from the end of this move's work, so drawing time does not eat the interval.
-    lastMoveTick = GetTickCount();
 }

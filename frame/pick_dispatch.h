@@ -24,6 +24,7 @@ bool DispatchClickPick(PickTarget& target);
 /**
  * A mouse move while target shows a rubber line (its dragPhase is not 0): the free end follows
  * the mouse, redrawn only when more than 10 ms (unsigned 32-bit tick arithmetic) have passed
- * since lastMoveTick, which is set to the tick count after the work.
+ * since lastRedrawTick, the tick count at the end of the last redraw; a redraw sets it, a move
+ * that draws nothing leaves it.
  */
-void DispatchMovePick(PickTarget& target, uint32_t& lastMoveTick);
+void DispatchMovePick(PickTarget& target, uint32_t& lastRedrawTick);

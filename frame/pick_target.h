@@ -26,6 +26,9 @@ public:
     virtual void ClearDragFeedback() = 0;
     /** Shows the target's window again at the end of a pick. */
     virtual void ShowAgain() = 0;
+    /** Ends the pending pick at the user's wish: its points as they were before it started,
+     *  no rubber line nor texts left, pickMode and dragPhase 0, the window shown again. */
+    virtual void CancelPick() = 0;
 
 protected:
     ~PickTarget() = default;

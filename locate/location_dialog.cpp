@@ -32,6 +32,8 @@ COSGLocationDlg::COSGLocationDlg(CWnd* pParent)
 
 COSGLocationDlg::~COSGLocationDlg()
 {
+    // Unloaded in the middle of a drag: the line and its texts are the host's, and would stay.
+    if (dragPhase != kDragNone) ClearDragFeedback();
     ReleaseHostDrawings();
     // The message threads run this module's code and show its texts, so none may outlive it.
     // One that had not yet asked when the module's boxes were closed asks now: answer it too.
@@ -223,6 +225,13 @@ void COSGLocationDlg::UpdateRegistration()
 
 void COSGLocationDlg::StartPick(int mode)
 {
+    // A pick started while another one is pending restores to what the first one found.
+    if (pickMode == kPickNone) {
+        pointsBeforePick_[0] = photoPoint1;
+        pointsBeforePick_[1] = photoPoint2;
+        pointsBeforePick_[2] = modelPoint1;
+        pointsBeforePick_[3] = modelPoint2;
+    }
     Sleep(20);
     ShowWindow(SW_HIDE);
     FocusHostView();
@@ -259,14 +268,28 @@ void COSGLocationDlg::OnZoomToPhoto()
 
 void COSGLocationDlg::OnZoomToModel() { ZoomToModel(); }
 
+void COSGLocationDlg::EndPick()
+{
+    if (pickMode == kPickNone && dragPhase == kDragNone) return;
+    photoPoint1 = pointsBeforePick_[0];
+    photoPoint2 = pointsBeforePick_[1];
+    modelPoint1 = pointsBeforePick_[2];
+    modelPoint2 = pointsBeforePick_[3];
+    ClearDragFeedback();
+    pickMode = kPickNone;
+    dragPhase = kDragNone;
+}
+
 void COSGLocationDlg::OnClickedOk()
 {
+    EndPick();
     ignoreNextPickMiss = true;
     CDialog::OnOK();
 }
 
 void COSGLocationDlg::OnCancel()
 {
+    EndPick();
     ignoreNextPickMiss = true;
     CDialog::OnCancel();
 }

@@ -130,6 +130,10 @@ public:
     void ClearDragFeedback();
     /** Gives the keyboard focus to the host's 3D view; false when the host has none. */
     bool FocusHostView();
+    /** Ends a pending pick without taking it: the four points back to their values when its
+     *  pick button was pressed, rubber line and texts removed, pickMode and dragPhase 0. The
+     *  window is left as it is. Without a pending pick nothing happens. */
+    void EndPick();
 
     /** Removes the tool's text layer and, if that worked, its drawing group at the host. */
     void ReleaseHostDrawings();
@@ -181,4 +185,6 @@ private:
      *  empty while the scene shows none (nothing loaded yet, or the last load failed after the
      *  old layer was gone). Apply writes only into this folder. */
     CString loadedDataPath_;
+    /** photoPoint1, photoPoint2, modelPoint1, modelPoint2 when the pending pick started. */
+    AcGePoint3d pointsBeforePick_[4];
 };

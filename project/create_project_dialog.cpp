@@ -141,7 +141,10 @@ void CLX3DCreatePrjDlg::ShowPage(int index) {
     for (CDialog* page :
          {static_cast<CDialog*>(cityModelPage.get()), static_cast<CDialog*>(obliquePage.get()),
           static_cast<CDialog*>(terrainPage.get())}) {
-        if (page != nullptr && page != shown) page->ShowWindow(SW_HIDE);
+        if (page == nullptr || page == shown) continue;
+        page->ShowWindow(SW_HIDE);
+        // A pick belongs to the page it started from; once that page is gone from view, so is it.
+        if (page == obliquePage.get()) obliquePage->Pick().Abandon();
     }
     if (shown != nullptr) shown->ShowWindow(SW_SHOW);
 }

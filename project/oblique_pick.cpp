@@ -196,6 +196,12 @@ void ObliquePagePick::ClearDragFeedback() {
     CZ3DLibUitils::FreeEntityDrawings(kDragLineName, true, false);
 }
 
+void ObliquePagePick::CancelPick() {
+    if (!active) return;
+    Abandon();
+    ShowAgain();
+}
+
 void ObliquePagePick::ShowAgain() {
     if (CWnd* wizard = page.GetParent()) wizard->ShowWindow(SW_SHOW);
 }

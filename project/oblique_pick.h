@@ -49,6 +49,8 @@ public:
     void DrawDragLine() override;
     void ClearDragFeedback() override;
     void ShowAgain() override;
+    /** Abandon, then the wizard shown again; the page's points were never touched. */
+    void CancelPick() override;
 
 private:
     void ShowPointText(QVZ3D::ObjectId& textId, const AcGePoint3d& modelPoint);

@@ -50,6 +50,8 @@ __attribute__((visibility("default"))) void CreateLX3DCreatePrjDlg() {
     CLX3DCreatePrjDlg& wizard = *wizardInstance;
     if (!wizard.windowCreated && !wizard.Create(CLX3DCreatePrjDlg::IDD, nullptr)) return;
 
+    // Shown again in the middle of a pick of its page, the wizard is where the user went instead.
+    if (wizard.obliquePage) wizard.obliquePage->Pick().Abandon();
     PlaceWizard(wizard, view);
     wizard.ShowWindow(SW_SHOW);
 }

@@ -2,6 +2,7 @@
 // the test host's scripted picks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
     }
     void ClearDragFeedback() override { calls.push_back("clear"); }
     void ShowAgain() override { calls.push_back("show"); }
+    void CancelPick() override { calls.push_back("cancel"); }
 };
 
 constexpr const char kPickFailedUtf8[] = "拾取点失败";
@@ -159,11 +161,12 @@ TEST_F(PickDispatch, PickAsksForTheIntersectionWithAnEmptyNameList) {
     EXPECT_FALSE(PickAtMouse().hit);
 }
 
-// One mouse move at a driven tick count: what happened and where lastMoveTick stands after it.
+// One mouse move at a driven tick count: what happened and where the redraw clock stands after
+// it (only a redraw moves it).
 struct MoveCase {
     const char* name;
     int locationType;
-    std::uint32_t lastMoveTick;
+    std::uint32_t lastRedrawTick;
     std::uint32_t now;
     bool hit;
     std::vector<std::string> calls;
@@ -181,12 +184,13 @@ TEST_P(MoveRules, RedrawAtMostEveryTenMilliseconds) {
     else
         host.ScriptMiss();
     lx3d::SetTickCountForTesting(c.now);
-    std::uint32_t last = c.lastMoveTick;
+    std::uint32_t last = c.lastRedrawTick;
 
     DispatchMovePick(target, last);
 
     EXPECT_EQ(target.calls, c.calls);
-    EXPECT_EQ(last, c.now);
+    const bool redrawn = !c.calls.empty() && c.calls.back() == "draw";
+    EXPECT_EQ(last, redrawn ? c.now : c.lastRedrawTick);
     EXPECT_EQ(host.CountOf("GetMouseSelectedModel"), 1);  // the pick runs for every move
 }
 
@@ -216,7 +220,39 @@ TEST_F(PickDispatch, IntervalCountsFromTheEndOfTheRedraw) {
     lx3d::SetTickCountForTesting(135);  // 35 ms after the first move began, 5 after it ended
     DispatchMovePick(target, last);
     EXPECT_EQ(target.calls, (Calls{"store4", "draw"}));
-    EXPECT_EQ(last, 135u);
+    EXPECT_EQ(last, 130u);
 }
+
+// One second of mouse moves at a steady interval, the clock driven: the line must keep up with
+// a moving mouse. Redraws: every move more than 10 ms after the last redraw, i.e. every
+// (10 / interval + 1)-th move, counted by hand for each interval.
+struct StreamCase {
+    std::uint32_t intervalMs;
+    int redraws;
+};
+
+class MoveStream : public PickDispatch, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(MoveStream, ContinuousMotionRedrawsAboutEveryTenMilliseconds) {
+    const StreamCase c = GetParam();
+    target.pickMode = 2;
+    target.dragPhase = 1;
+    host.scene.defaultPick = {true, {1, 2, 3}};
+    std::uint32_t last = 0;
+    for (std::uint32_t t = 5000; t < 6000; t += c.intervalMs) {
+        lx3d::SetTickCountForTesting(t);
+        DispatchMovePick(target, last);
+    }
+    EXPECT_EQ(std::count(target.calls.begin(), target.calls.end(), "draw"), c.redraws);
+}
+
+// 1 ms: 1000 moves, every 11th; 4 ms: 250, every 3rd; 8 ms (a 125 Hz mouse): 125, every 2nd;
+// 10 ms: 100, every 2nd; 11 ms: 91, each.
+INSTANTIATE_TEST_SUITE_P(Intervals, MoveStream,
+                         ::testing::Values(StreamCase{1, 91}, StreamCase{4, 84}, StreamCase{8, 63},
+                                           StreamCase{10, 50}, StreamCase{11, 91}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.intervalMs) + "ms";
+                         });
 
 }  // namespace
