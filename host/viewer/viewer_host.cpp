@@ -1,5 +1,6 @@
 #include "host/viewer/viewer_host.h"
 
+#include "host/viewer/cancel_pick_key.h"
 #include "host/viewer/data_set_placement.h"
 #include "host/viewer/host_services.h"
 #include "host/viewer/layer_panel.h"
@@ -48,6 +49,8 @@ ViewerHost::ViewerHost()
   connect(window_.get(), &ViewerWindow::openDataSetRequested, this, &ViewerHost::chooseDataSet);
   connect(window_.get(), &ViewerWindow::openModelRequested, this, &ViewerHost::chooseModel);
   connect(window_.get(), &ViewerWindow::openProjectRequested, this, &ViewerHost::chooseProject);
+  // The host cannot tell whether a plug-in waits for a pick: every Esc offers the way out.
+  cancelPickKey_ = std::make_unique<CancelPickKey>(*window_, [this] { sendCommand(kCancelPickCommand); });
 }
 
 ViewerHost::~ViewerHost() { shutdown(); }

@@ -15,6 +15,7 @@
 
 namespace qvz3d::viewer {
 
+class CancelPickKey;
 class HostServices;
 class PluginLoader;
 
@@ -89,6 +90,7 @@ class ViewerHost : public QObject {
   std::unique_ptr<ViewerWindow> window_;
   std::unique_ptr<HostServices> services_;
   std::unique_ptr<PluginLoader> plugins_;
+  std::unique_ptr<CancelPickKey> cancelPickKey_;
   std::vector<std::string> written_;
   std::filesystem::file_time_type started_ = std::filesystem::file_time_type::clock::now();
 };

@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -103,6 +105,40 @@ TEST_F(PluginTest, SubscriptionLeftBehindByAnUnloadedModuleIsDropped) {
   EXPECT_FALSE(resident(FAKE_PLUGIN_FORGETFUL));
   EXPECT_EQ(host_->services().messages().size(), 0u);
   EXPECT_EQ(host_->services().messages().deliver(QVZ3D::kMouseClick), 0);
+}
+
+// Esc in the main window offers the plug-ins the way out of a pick, wherever the focus is in it
+// (during a pick it is on the view's parent), once per press; another window's Esc is its own.
+TEST_F(PluginTest, EscInTheMainWindowSendsTheCancelCommandOncePerPress) {
+  std::string error;
+  ASSERT_TRUE(host_->loadPlugins({FAKE_PLUGIN_POLITE}, error)) << error;
+  host_->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host_->window()));
+  const auto cancels = [&] {
+    const auto all = lines(journal_);
+    return std::count(all.begin(), all.end(), "message b0000014 LX3DCancelPick");
+  };
+
+  host_->window().setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(cancels(), 1);
+  host_->view().setFocus();
+  QTest::keyClick(&host_->view(), Qt::Key_Escape);
+  QTest::keyClick(&host_->view(), Qt::Key_Escape);
+  EXPECT_EQ(cancels(), 3);
+  QTest::keyClick(&host_->view(), Qt::Key_Return);
+  EXPECT_EQ(cancels(), 3);
+  // A widget that leaves the key to its parents: it climbs to the main window, still one press.
+  host_->window().statusBar()->setFocus();
+  QTest::keyClick(host_->window().statusBar(), Qt::Key_Escape);
+  EXPECT_EQ(cancels(), 4);
+
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  QTest::keyClick(&other, Qt::Key_Escape);
+  EXPECT_EQ(cancels(), 4);
 }
 
 TEST_F(PluginTest, ModulesThatCannotServeAreRefusedWithAReason) {
