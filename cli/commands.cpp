@@ -88,6 +88,12 @@ int RunLocate(const LocateCommand& command, std::ostream& out, std::ostream& err
         record.photoPoint2 = *command.photo2;
         record.modelPoint2 = *command.model2;
     }
+    // Coordinates within the limit always register; this keeps any pair set that does not
+    // from reaching a file.
+    if (FindLocationFault(record)) {
+        err << "lx3d: the point pairs give no finite registration; nothing written\n";
+        return kExitUsage;
+    }
     FileFailure failure;
     if (!WriteLocationIni(dataPath, record, &failure))
         return Report(failure, err);
@@ -120,6 +126,11 @@ int RunShow(const ShowCommand& command, std::ostream& out, std::ostream& err)
     for (const AcGePoint3d& p : command.mapped)
         report.mapped.push_back(report.placement.photoToWorld(p, report.sceneOrigin));
     out << (command.json ? FormatShowJson(report) : FormatShowText(report));
+    const LocationLoad& load = report.placement.load;
+    if (!load.problem.empty()) {
+        err << "lx3d: " << report.sourceFile << ": " << load.problem << ": not positioned\n";
+        return kExitFileError;
+    }
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "locate/coordinate_limit.h"
 #include "locate/location_files.h"
 #include "locate/number_text.h"
 
@@ -16,7 +17,7 @@ const char* const kLocateUsage =
     "  Writes the positioning of the data set in folder DIR into DIR/init.ini (section\n"
     "  LODTerrain; other sections are kept): the single-point method with one pair, the\n"
     "  two-point method with both. photo points are the data set's own coordinates, model\n"
-    "  points where they belong in the scene.\n";
+    "  points where they belong in the scene; every coordinate within +-1e9.\n";
 const char* const kShowUsage =
     "usage: lx3d show DIR [--origin X,Y,Z] [--map X,Y,Z]... [--json]\n"
     "  Loads the positioning of the data set in folder DIR (DIR/init.ini, else the origin in\n"
@@ -108,6 +109,9 @@ auto PointInto(const std::string& name, AcGePoint3d& target)
     return [name, &target](const std::string& value) -> std::optional<std::string> {
         if (!ParsePointArgument(value, target))
             return name + " takes three finite numbers X,Y,Z, not \"" + value + "\"";
+        if (!IsWithinCoordinateLimit(target))
+            return name + " " + value + ": a coordinate beyond +-" + kCoordinateLimitText +
+                   ", which no survey frame holds";
         return std::nullopt;
     };
 }

@@ -33,6 +33,20 @@ const char* JsonSource(LocationSource source)
     return "null";
 }
 
+/** A JSON string of an ASCII text, or null for an empty one. */
+std::string JsonText(const std::string& text)
+{
+    if (text.empty())
+        return "null";
+    std::string json = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            json += '\\';
+        json += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+    return json + "\"";
+}
+
 }  // namespace
 
 std::string FormatJsonNumber(double value)
@@ -51,6 +65,7 @@ std::string FormatShowJson(const ShowReport& report)
     std::string json = "{\n";
     json += "  \"source\": " + std::string(JsonSource(report.placement.load.source)) + ",\n";
     json += std::string("  \"registered\": ") + (report.placement.load.registered ? "true" : "false") + ",\n";
+    json += "  \"problem\": " + JsonText(report.placement.load.problem) + ",\n";
     json += "  \"locationType\": " + std::to_string(r.locationType) + ",\n";
     json += "  \"photoPoint1\": " + JsonTriple(r.photoPoint1) + ",\n";
     json += "  \"photoPoint2\": " + JsonTriple(r.photoPoint2) + ",\n";
@@ -85,6 +100,8 @@ std::string FormatShowText(const ShowReport& report)
     case LocationSource::None: text += "source:       none (no init.ini and no usable metadata.xml)\n"; break;
     }
     text += std::string("positioned:   ") + (load.registered ? "yes" : "no") + "\n";
+    if (!load.problem.empty())
+        text += "problem:      " + load.problem + "\n";
     text += std::string("method:       ") + (summary.locationType == kTwoPointMethod ? "two-point (0)" : "single-point (1)") +
             "\n";
     text += "photoPoint1:  " + TextTriple(r.photoPoint1) + "\n";

@@ -19,7 +19,8 @@ struct ShowReport {
     std::vector<AcGePoint3d> mapped;     ///< their world coordinates
 };
 
-/** One JSON object: source, registered, locationType, the four points, registration, mapped;
+/** One JSON object: source, registered, problem (null or why the file found does not position
+ *  the data set), locationType, the four points, registration, mapped;
  *  numbers with 17 significant digits. Ends with a line feed. */
 std::string FormatShowJson(const ShowReport& report);
 

@@ -1,5 +1,6 @@
 #include "locate/coordinate_text.h"
 
+#include "locate/coordinate_limit.h"
 #include "locate/number_text.h"
 
 namespace lx3d {
@@ -18,7 +19,13 @@ bool IsCoordinateText(std::string_view text)
     return true;
 }
 
-double CoordinateValue(std::string_view text) { return ParseDecimalPrefix(text); }
+std::optional<double> CoordinateValue(std::string_view text)
+{
+    const DecimalReading reading = ReadDecimalPrefix(text);
+    if (reading.overflow || !IsWithinCoordinateLimit(reading.value))
+        return std::nullopt;
+    return reading.value;
+}
 
 std::string FormatCoordinate(double value)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,9 @@ namespace lx3d {
 bool IsCoordinateText(std::string_view text);
 
 /** The value of a text that IsCoordinateText accepted: its leading decimal number, 0 when there
- *  is none ("-"); the same in every locale. */
-double CoordinateValue(std::string_view text);
+ *  is none ("-"); the same in every locale. Nothing when that number lies beyond
+ *  ±kCoordinateLimit (a long run of digits is refused, never taken as 0). */
+std::optional<double> CoordinateValue(std::string_view text);
 
 /** A coordinate as the dialog's edits show it: rounded to three decimals, trailing zeros and
  *  a trailing point removed (12.5, 3, 1.235, "-0"); the same in every locale. */

@@ -99,13 +99,21 @@ bool COSGLocationDlg::LoadLocation()
     const lx3d::LocationLoad load = lx3d::LoadLocationFiles(dataPath.str(), record);
     SetLocation(record);
     registered = load.registered;
-    if (!registered) StartNoLocationMessage();
+    if (!registered) {
+        if (load.problem.empty()) {
+            StartNoLocationMessage(lx3d::texts::kNoLocationFiles);
+        } else {
+            CString message;
+            message.Format(lx3d::texts::kLocationFileInvalidFormat, load.file.c_str());
+            StartNoLocationMessage(message);
+        }
+    }
     UpdateMethodControls();
     UpdateRegistration();
     return true;
 }
 
-void COSGLocationDlg::StartNoLocationMessage()
+void COSGLocationDlg::StartNoLocationMessage(LPCSTR text)
 {
     // Threads whose message was closed are done with.
     for (std::size_t i = 0; i < messageThreads_.size();) {
@@ -117,6 +125,7 @@ void COSGLocationDlg::StartNoLocationMessage()
         }
     }
     auto start = std::make_unique<MessageThreadStart>();
+    start->text = text;
     HANDLE thread = CreateThread(NULL, 0, &COSGLocationDlg::ShowNoLocationMessage, start.get(), 0, NULL);
     if (thread == NULL) return;
     // The message must not hold up the loading nor block the view while it is open; only its
@@ -133,9 +142,12 @@ DWORD WINAPI COSGLocationDlg::ShowNoLocationMessage(LPVOID parameter)
     // A thread's first text conversion sets up its converter, which needs the process's module
     // lock; an unload holds that lock while it waits for this thread. So convert once before
     // telling the dialog that the thread runs.
-    lx3d::Cp936ToUtf8(lx3d::texts::kNoLocationFiles);
-    static_cast<MessageThreadStart*>(parameter)->started.store(true);
-    ::MessageBoxA(NULL, lx3d::texts::kNoLocationFiles, NULL, MB_OK);
+    // The text is the thread's own copy: the dialog keeps its start record until the thread
+    // is joined.
+    MessageThreadStart* start = static_cast<MessageThreadStart*>(parameter);
+    lx3d::Cp936ToUtf8(start->text);
+    start->started.store(true);
+    ::MessageBoxA(NULL, start->text.c_str(), NULL, MB_OK);
     return 0;
 }
 

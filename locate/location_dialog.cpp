@@ -140,13 +140,15 @@ bool COSGLocationDlg::ReadCoordinate(CEdit& edit, double& value, bool photoSide)
 {
     CString text;
     edit.GetWindowText(text);
-    if (!lx3d::IsCoordinateText(text.str())) {
+    const std::optional<double> read =
+        lx3d::IsCoordinateText(text.str()) ? lx3d::CoordinateValue(text.str()) : std::nullopt;
+    if (!read) {
         MessageBox(photoSide ? lx3d::texts::kInvalidPhotoCoordinate
                              : lx3d::texts::kInvalidModelCoordinate,
                    NULL, MB_OK);
         return false;
     }
-    value = lx3d::CoordinateValue(text.str());
+    value = *read;
     return true;
 }
 
@@ -165,14 +167,21 @@ bool COSGLocationDlg::ValidateAndStorePoints()
     for (const Field& field : firstPair) {
         if (!ReadCoordinate(field.edit, field.value, field.photoSide)) return false;
     }
-    if (locationType != lx3d::kTwoPointMethod) return true;
-    const Field secondPair[] = {
-        {photo2XEdit, photoPoint2.x, true},  {photo2YEdit, photoPoint2.y, true},
-        {photo2ZEdit, photoPoint2.z, true},  {model2XEdit, modelPoint2.x, false},
-        {model2YEdit, modelPoint2.y, false}, {model2ZEdit, modelPoint2.z, false},
-    };
-    for (const Field& field : secondPair) {
-        if (!ReadCoordinate(field.edit, field.value, field.photoSide)) return false;
+    if (locationType == lx3d::kTwoPointMethod) {
+        const Field secondPair[] = {
+            {photo2XEdit, photoPoint2.x, true},  {photo2YEdit, photoPoint2.y, true},
+            {photo2ZEdit, photoPoint2.z, true},  {model2XEdit, modelPoint2.x, false},
+            {model2YEdit, modelPoint2.y, false}, {model2ZEdit, modelPoint2.z, false},
+        };
+        for (const Field& field : secondPair) {
+            if (!ReadCoordinate(field.edit, field.value, field.photoSide)) return false;
+        }
+    }
+    // Coordinates within the limit always register; this only keeps a pair set whose
+    // registration is not finite from ever being stored.
+    if (lx3d::FindLocationFault(Location())) {
+        MessageBox(lx3d::texts::kInvalidPhotoCoordinate, NULL, MB_OK);
+        return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "locate/location_record.h"
@@ -107,10 +108,11 @@ public:
     /** Adds the data set as the scene layer name and takes savedView; false with the host's
      *  reason in error. */
     bool AddDataLayer(const CString& name, CString& error);
-    /** Reads init.ini, else metadata.xml; without either, zero points and a message from a
-     *  worker thread. Always true. */
+    /** Reads init.ini, else metadata.xml; without either, or with one whose numbers cannot
+     *  place the data set, zero points and a message from a worker thread. Always true. */
     bool LoadLocation();
-    /** Worker thread: the message about missing positioning files; returns when it closes.
+    /** Worker thread: the message about missing or unusable positioning files; returns when
+     *  it closes.
      *  parameter is the thread's MessageThreadStart. */
     static DWORD WINAPI ShowNoLocationMessage(LPVOID parameter);
     /** Takes the scene model's box (model coordinates) and the first model layer. */
@@ -167,14 +169,15 @@ private:
     /** Reads one coordinate edit into value; false (message shown) when refused. */
     bool ReadCoordinate(CEdit& edit, double& value, bool photoSide);
 
-    /** Starts ShowNoLocationMessage on a thread of its own and returns once it runs. */
-    void StartNoLocationMessage();
+    /** Starts ShowNoLocationMessage with text on a thread of its own; returns once it runs. */
+    void StartNoLocationMessage(LPCSTR text);
     /** Waits up to timeoutMs for each message thread; true when none is left running. */
     bool WaitForMessageThreads(DWORD timeoutMs);
 
     /** Set by a message thread once it runs; owned by the dialog until the thread is joined. */
     struct MessageThreadStart {
         std::atomic<bool> started{false};
+        std::string text;  ///< the message, CP936
     };
     struct MessageThread {
         HANDLE handle;

@@ -5,7 +5,9 @@
 #include <lx3d/cp936.h>
 #include <lx3d/profile_batch.h>
 
+#include "locate/coordinate_limit.h"
 #include "locate/number_text.h"
+#include "locate/registration.h"
 
 namespace lx3d {
 
@@ -38,12 +40,17 @@ std::string FormatPoint(const AcGePoint3d& p)
     return FormatFixed(p.x, 6) + "," + FormatFixed(p.y, 6) + "," + FormatFixed(p.z, 6);
 }
 
-void ReadPoint(const std::string& iniPath, const char* key, AcGePoint3d& point)
+/** Reads a point; false when one of its numbers is too large for a double (it reads as 0). */
+bool ReadPoint(const std::string& iniPath, const char* key, AcGePoint3d& point)
 {
     const std::vector<std::string> parts = SplitByComma(ReadProfileValue(iniPath, kSection, key, kZeroPoint));
     if (parts.size() != 3)
-        return;
-    point.set(ParseDecimalPrefix(parts[0]), ParseDecimalPrefix(parts[1]), ParseDecimalPrefix(parts[2]));
+        return true;
+    const DecimalReading x = ReadDecimalPrefix(parts[0]);
+    const DecimalReading y = ReadDecimalPrefix(parts[1]);
+    const DecimalReading z = ReadDecimalPrefix(parts[2]);
+    point.set(x.value, y.value, z.value);
+    return !x.overflow && !y.overflow && !z.overflow;
 }
 
 }  // namespace
@@ -70,15 +77,32 @@ std::vector<std::string> SplitByComma(const std::string& text)
     return parts;
 }
 
-void ReadLocationIni(const std::string& iniPath, LocationRecord& record)
+LocationFault FindLocationFault(const LocationRecord& record)
 {
-    const std::string method = ReadProfileValue(iniPath, kSection, kMethodKey, "0");
-    record.locationType = AsciiEqualsNoCase(method, "1") ? kSinglePointMethod : kTwoPointMethod;
     for (const PointKey& k : kPointKeys) {
         if (k.secondPair && record.locationType != kTwoPointMethod)
             continue;
-        ReadPoint(iniPath, k.key, record.*k.point);
+        if (!IsWithinCoordinateLimit(record.*k.point))
+            return {LocationFault::Kind::CoordinateBeyondLimit, k.key};
     }
+    LocationRecord completed = record;
+    if (!IsFiniteRegistration(ComputeRegistration(completed)))
+        return {LocationFault::Kind::RegistrationNotFinite, ""};
+    return {};
+}
+
+LocationFault ReadLocationIni(const std::string& iniPath, LocationRecord& record)
+{
+    const std::string method = ReadProfileValue(iniPath, kSection, kMethodKey, "0");
+    record.locationType = AsciiEqualsNoCase(method, "1") ? kSinglePointMethod : kTwoPointMethod;
+    LocationFault overflow;
+    for (const PointKey& k : kPointKeys) {
+        if (k.secondPair && record.locationType != kTwoPointMethod)
+            continue;
+        if (!ReadPoint(iniPath, k.key, record.*k.point) && !overflow)
+            overflow = {LocationFault::Kind::CoordinateBeyondLimit, k.key};
+    }
+    return overflow ? overflow : FindLocationFault(record);
 }
 
 bool WriteLocationIni(const std::string& dataPath, const LocationRecord& record, FileFailure* failure)

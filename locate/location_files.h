@@ -18,11 +18,29 @@ std::string ReadProfileValue(const std::string& file, const std::string& section
  *  the part after the last comma when it is not empty. Parts are not trimmed. */
 std::vector<std::string> SplitByComma(const std::string& text);
 
+/** What keeps a positioning from placing its data set. */
+struct LocationFault {
+    enum class Kind {
+        None,
+        CoordinateBeyondLimit,  ///< a coordinate beyond ±kCoordinateLimit, or no double at all
+        RegistrationNotFinite,  ///< the pairs give a registration with a non-finite number
+    };
+    Kind kind = Kind::None;
+    const char* key = "";  ///< init.ini key of the point at fault (CoordinateBeyondLimit)
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+/** The first point the record's method uses (in the file's key order) with a coordinate beyond
+ *  ±kCoordinateLimit, else a registration of the record that is not finite, else none. */
+LocationFault FindLocationFault(const LocationRecord& record);
+
 /** Fills record from section LODTerrain of the init.ini at iniPath: the method ("1" ignoring
  *  case is the single-point method, anything else the two-point method), then the first pair
  *  and, for the two-point method only, the second pair. A point whose value is not three
- *  comma-separated parts keeps its value; a missing key gives (0, 0, 0). */
-void ReadLocationIni(const std::string& iniPath, LocationRecord& record);
+ *  comma-separated parts keeps its value; a missing key gives (0, 0, 0). Returns what keeps the
+ *  file's positioning from placing the data set (a number too large for a double counts as a
+ *  coordinate beyond the limit); none when it can. */
+LocationFault ReadLocationIni(const std::string& iniPath, LocationRecord& record);
 
 /** Writes record into section LODTerrain of dataPath + "\init.ini" (the section is replaced,
  *  other sections are kept): the method, then the first pair and, for the two-point method, the

@@ -1,5 +1,6 @@
 #include "locate/location_loader.h"
 
+#include "locate/coordinate_limit.h"
 #include "locate/location_files.h"
 #include "locate/metadata_origin.h"
 #include "locate/path_exists.h"
@@ -18,6 +19,19 @@ std::string MetadataCandidate(const std::string& dataPath, const char* relative)
     return ResolveRelativePath(dataPath, path) ? path : std::string();
 }
 
+std::string LimitText() { return std::string("the limit of +-") + kCoordinateLimitText; }
+
+std::string FaultText(const LocationFault& fault)
+{
+    switch (fault.kind) {
+    case LocationFault::Kind::None: break;
+    case LocationFault::Kind::CoordinateBeyondLimit:
+        return std::string(fault.key) + " holds a coordinate beyond " + LimitText();
+    case LocationFault::Kind::RegistrationNotFinite: return "its point pairs give no finite registration";
+    }
+    return {};
+}
+
 }  // namespace
 
 LocationLoad LoadLocationFiles(const std::string& dataPath, LocationRecord& record)
@@ -25,16 +39,19 @@ LocationLoad LoadLocationFiles(const std::string& dataPath, LocationRecord& reco
     LocationLoad load;
     const std::string ini = dataPath + "\\init.ini";
     if (PathExists(ini)) {
-        ReadLocationIni(ini, record);
-        load = {LocationSource::InitIni, ini, true};
+        const LocationFault fault = ReadLocationIni(ini, record);
+        load = {LocationSource::InitIni, ini, !fault, FaultText(fault)};
     } else {
         // The folder's own metadata.xml is a fallback for a missing parent one only: a parent
         // file without a usable origin still decides.
         std::string metadata = MetadataCandidate(dataPath, "..\\metadata.xml");
         if (metadata.empty() || !PathExists(metadata))
             metadata = MetadataCandidate(dataPath, "metadata.xml");
-        if (!metadata.empty() && PathExists(metadata) && ApplyMetadataOrigin(metadata, record))
-            load = {LocationSource::MetadataXml, metadata, true};
+        if (!metadata.empty() && PathExists(metadata) && ApplyMetadataOrigin(metadata, record)) {
+            const bool fault = static_cast<bool>(FindLocationFault(record));
+            load = {LocationSource::MetadataXml, metadata, !fault,
+                    fault ? "its origin lies beyond " + LimitText() : std::string()};
+        }
     }
     if (!load.registered) {
         record.photoPoint1 = record.modelPoint1 = record.photoPoint2 = record.modelPoint2 = AcGePoint3d::kOrigin;

@@ -19,14 +19,18 @@ enum class LocationSource {
 /** What a load of a data set's positioning found. */
 struct LocationLoad {
     LocationSource source = LocationSource::None;
-    std::string file;         ///< the file that positioned it; empty for None
-    bool registered = false;  ///< source != None
+    std::string file;         ///< the file that positioned it (or failed to); empty for None
+    bool registered = false;  ///< the data set is placed by file
+    /** Why file does not position the data set (English; registered is then false), e.g. a
+     *  coordinate beyond ±kCoordinateLimit; empty otherwise. */
+    std::string problem;
 };
 
 /** Loads the positioning of the data set in folder dataPath into record: its init.ini when it
  *  exists, else the origin of "..\metadata.xml", else, only when that file does not exist, of
  *  "metadata.xml" (both against dataPath; a candidate that cannot be named, as the parent of a
- *  drive's root, does not exist). Without a positioning the four points are set to zero and the
+ *  drive's root, does not exist). Without a positioning, or with one whose numbers cannot place
+ *  the data set (LocationLoad::problem), the four points are set to zero and the
  *  method is kept. */
 LocationLoad LoadLocationFiles(const std::string& dataPath, LocationRecord& record);
 

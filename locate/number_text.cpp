@@ -1,5 +1,6 @@
 #include "locate/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -55,17 +56,62 @@ std::optional<double> ConvertDecimal(std::string_view number)
     return value;
 }
 
+/** Whether a number that DecimalLength accepted whole and no double holds is too large
+ *  rather than too small: the power of ten of its first significant digit is not negative. */
+bool IsLargeMagnitude(std::string_view number)
+{
+    std::size_t i = 0;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+        ++i;
+    long long power = -1;  // of the first significant digit, counted before the exponent
+    long long integerDigits = 0;
+    bool significant = false;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+        if (number[i] != '0')
+            significant = true;
+        if (significant)
+            ++integerDigits;
+    }
+    if (significant) {
+        power = integerDigits - 1;
+    } else if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] == '0'; ++i)
+            --power;
+    }
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E')
+        ++i;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            ++i;
+        long long exponent = 0;
+        // Far beyond the range of double either way; saturating keeps the sum in range.
+        for (; i < number.size() && IsDigit(number[i]); ++i)
+            exponent = std::min<long long>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+        power += negative ? -exponent : exponent;
+    }
+    return power >= 0;
+}
+
 }  // namespace
 
-double ParseDecimalPrefix(std::string_view text)
+DecimalReading ReadDecimalPrefix(std::string_view text)
 {
     std::size_t start = 0;
     while (start < text.size() && IsSpace(text[start]))
         ++start;
     text.remove_prefix(start);
     const std::size_t length = DecimalLength(text);
-    return length == 0 ? 0.0 : ConvertDecimal(text.substr(0, length)).value_or(0.0);
+    if (length == 0)
+        return {};
+    const std::string_view number = text.substr(0, length);
+    if (const std::optional<double> value = ConvertDecimal(number))
+        return {*value, false};
+    return {0.0, IsLargeMagnitude(number)};
 }
+
+double ParseDecimalPrefix(std::string_view text) { return ReadDecimalPrefix(text).value; }
 
 bool ParseDecimal(std::string_view text, double& value)
 {

@@ -25,6 +25,10 @@ std::string placeDataSet(const std::string& nativeDataFolder, Layer& layer) {
   const lx3d::PathResult windows = lx3d::ToWindowsPath(nativeDataFolder);
   if (!windows) return "no Windows path for " + nativeDataFolder + ": left unplaced";
   const lx3d::DataSetPlacement& placement = layer.placement.emplace(lx3d::LoadDataSetPlacement(windows.path));
+  if (!placement.load.registered && !placement.load.problem.empty()) {
+    const std::string file = lx3d::Cp936ToUtf8(placement.load.file).value_or(placement.load.file);
+    return file + ": " + placement.load.problem + ": left unplaced";
+  }
   if (!placement.load.registered)
     return "no init.ini or metadata.xml origin for " + nativeDataFolder + ": left unplaced";
   layer.worldFixed = false;

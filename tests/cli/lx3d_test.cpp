@@ -78,6 +78,11 @@ TEST(Lx3d, UsageErrorsExitTwoWithTheUsageAndWriteNothing)
         {{"locate", set, "--photo1", "1,2", "--model1", "1,2,3"}, "three finite numbers"},
         {{"locate", set, "--photo1", "nan,0,0", "--model1", "1,2,3"}, "three finite numbers"},
         {{"locate", set, "--photo1", "1,2,3,", "--model1", "1,2,3"}, "three finite numbers"},
+        // Once accepted, and then shown as "scale: -nan".
+        {{"locate", set, "--photo1", "0,0,0", "--model1", "0,0,0", "--photo2", "1e200,0,0", "--model2", "0,1e200,0"},
+         "--photo2 1e200,0,0: a coordinate beyond +-1e9, which no survey frame holds"},
+        {{"locate", set, "--photo1", "0,0,-1000000000.001", "--model1", "1,2,3"}, "--photo1 0,0,-1000000000.001: a"},
+        {{"show", set, "--origin", "2e9,0,0"}, "--origin 2e9,0,0: a coordinate beyond"},
         {{"locate", set, "--photo1", "1,2,3", "--model1", "1,2,3", "--photo1", "1,2,3"}, "given twice"},
         {{"locate", set, "--photo1", "1,2,3", "--model1"}, "--model1 needs a value"},
         {{"locate", set, "--photo1", "1,2,3", "--model1", "4,5,6", "--scale", "2"}, "unknown option --scale"},
@@ -127,6 +132,7 @@ TEST(Lx3d, LocateThenShowAsJsonWithExactNumbers)
     EXPECT_EQ(show.out, R"({
   "source": "init.ini",
   "registered": true,
+  "problem": null,
   "locationType": 0,
   "photoPoint1": [0, 0, 0],
   "photoPoint2": [1, 0, 0],
@@ -191,6 +197,27 @@ TEST(Lx3d, ShowsADataSetAtADriveRoot)
     EXPECT_NE(own.out.find("source:       metadata.xml (" + folder.native("root") + "/metadata.xml)"),
               std::string::npos)
         << own.out;
+}
+
+TEST(Lx3d, FileWithCoordinatesBeyondTheLimitShowsAsNotPositionedAndExitsOne)
+{
+    ScratchFolder folder;
+    folder.write("set/init.ini", "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=0,0,0\r\nOgre_Position1=0,0,0\r\n"
+                                 "OSG_Position2=1e200,0,0\r\nOgre_Position2=0,1e200,0\r\n");
+    const std::string set = folder.native("set");
+    const ProgramRun text = Lx3d(folder, {"show", set});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, "lx3d: " + set + "/init.ini: OSG_Position2 holds a coordinate beyond the limit of +-1e9: "
+                        "not positioned\n");
+    EXPECT_NE(text.out.find("positioned:   no\nproblem:      OSG_Position2 holds"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("nan"), std::string::npos) << text.out;
+
+    const ProgramRun json = Lx3d(folder, {"show", set, "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"registered\": false,\n  \"problem\": \"OSG_Position2 holds a coordinate beyond the "
+                            "limit of +-1e9\","),
+              std::string::npos)
+        << json.out;
 }
 
 TEST(Lx3d, FilesThatCannotBeUsedExitOneWithPathAndReason)

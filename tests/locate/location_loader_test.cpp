@@ -75,6 +75,60 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Nothing", {}, LocationSource::None, "", {0, 0, 0}}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return std::string(param.param.name); });
 
+// Numbers that would make the registration useless (or not a number at all) leave the data set
+// not positioned, with the file and the reason, instead of placing it somewhere unseen.
+struct FaultCase {
+    const char* name;
+    const char* file;  ///< relative to the project folder; the data set is "set"
+    const char* text;
+    const char* problem;  ///< part of LocationLoad::problem; empty: positioned
+};
+
+class LoadFaultyLocation : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(LoadFaultyLocation, LoadsAsNotPositionedWithTheReason)
+{
+    const FaultCase& c = GetParam();
+    ScratchFolder folder;
+    folder.folder("set");
+    folder.write(c.file, c.text);
+    LocationRecord record;
+    const LocationLoad load = LoadLocationFiles(folder.windows("set"), record);
+    EXPECT_EQ(load.file, folder.windows(c.file));
+    if (*c.problem == '\0') {
+        EXPECT_TRUE(load.registered);
+        EXPECT_EQ(load.problem, "");
+        return;
+    }
+    EXPECT_FALSE(load.registered);
+    EXPECT_NE(load.problem.find(c.problem), std::string::npos) << load.problem;
+    for (const AcGePoint3d& p : {record.photoPoint1, record.modelPoint1, record.photoPoint2, record.modelPoint2})
+        EXPECT_TRUE(p.isEqualTo(AcGePoint3d::kOrigin));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadFaultyLocation,
+    ::testing::Values(
+        FaultCase{"HugeSecondPoint", "set/init.ini",
+                  "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=0,0,0\r\nOgre_Position1=0,0,0\r\n"
+                  "OSG_Position2=1e200,0,0\r\nOgre_Position2=0,1e200,0\r\n",
+                  "OSG_Position2 holds a coordinate beyond the limit of +-1e9"},
+        FaultCase{"NoDoubleHoldsIt", "set/init.ini",
+                  "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=1,2,3\r\nOgre_Position1=4,1e400,6\r\n",
+                  "Ogre_Position1 holds"},
+        FaultCase{"JustBeyondTheLimit", "set/init.ini",
+                  "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=0,0,-1000000000.5\r\n", "OSG_Position1 holds"},
+        FaultCase{"AtTheLimit", "set/init.ini",
+                  "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=1e9,-1e9,1e9\r\nOgre_Position1=-1e9,1e9,-1e9\r\n"
+                  "OSG_Position2=-1e9,1e9,-1e9\r\nOgre_Position2=1e9,-1e9,1e9\r\n",
+                  ""},
+        // The single-point method never reads the second pair.
+        FaultCase{"UnreadSecondPair", "set/init.ini",
+                  "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=1,2,3\r\nOSG_Position2=1e300,0,0\r\n", ""},
+        FaultCase{"HugeOrigin", "metadata.xml", "<SRSOrigin>5e9,3000000,0</SRSOrigin>",
+                  "its origin lies beyond the limit of +-1e9"}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+
 TEST(LoadLocation, EmptyInitIniCountsAsPositionedAtZero)
 {
     ScratchFolder folder;

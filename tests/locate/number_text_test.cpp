@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lx3d {
 namespace {
 
@@ -20,6 +22,28 @@ TEST(NumberText, DecimalPrefixReadsLikeAtofButDecimalOnlyAndFinite)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseDecimalPrefix(c.text), c.value) << '"' << c.text << '"';
+}
+
+// A number no double holds reads as 0 either way; only a too large one is flagged, since a
+// too small one is 0 to any precision a positioning has.
+TEST(NumberText, PrefixTellsANumberTooLargeFromOneTooSmall)
+{
+    const struct {
+        std::string text;
+        bool overflow;
+    } cases[] = {
+        {"1e309", true},          {"-2e308", true},        {"1" + std::string(400, '0'), true},
+        {"0.001e312", true},      {"1e99999999999999999999", true},
+        {"1e-400", false},        {"-0.0001e-320", false}, {"0." + std::string(400, '0') + "1", false},
+        {"100e-330", false},      {"1e308", false},        {"1e-99999999999999999999", false},
+    };
+    for (const auto& c : cases) {
+        const DecimalReading reading = ReadDecimalPrefix(c.text);
+        EXPECT_EQ(reading.overflow, c.overflow) << c.text.substr(0, 30);
+        if (c.text != "1e308") {
+            EXPECT_EQ(reading.value, 0.0) << c.text.substr(0, 30);
+        }
+    }
 }
 
 TEST(NumberText, WholeDecimalRefusesEverythingElse)

@@ -1,4 +1,5 @@
 #include "locate/registration.h"
+#include "locate/coordinate_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,34 @@ TEST(Registration, WorldToPhotoUndoesPhotoToWorldForRandomPairs)
         EXPECT_LE(t.tiltAngle, kPi);
         ++checked;
     }
+}
+
+// The coordinate limit is what keeps every registration finite: pairs at its extremes, with the
+// largest and the smallest spans, still register and map, while the pair that made lx3d print
+// "scale: -nan" does not.
+TEST(Registration, PairsWithinTheCoordinateLimitRegisterFinitely)
+{
+    const double l = kCoordinateLimit;
+    std::mt19937_64 random(20261224);
+    std::uniform_int_distribution<int> corner(0, 2);
+    std::uniform_real_distribution<double> nudge(-0.006, 0.006);
+    const double values[] = {-l, 0.0, l};
+    const auto extreme = [&] { return AcGePoint3d(values[corner(random)], values[corner(random)], values[corner(random)]); };
+    for (int i = 0; i < 5000; ++i) {
+        AcGePoint3d p1 = extreme(), p2 = extreme(), m1 = extreme(), m2 = extreme();
+        if (i % 3 == 1)  // spans at and below the scale threshold
+            p2 = p1 + AcGeVector3d(std::fabs(nudge(random)) * (p1.x > 0 ? -1 : 1), 0, 0);
+        if (i % 3 == 2)
+            m2 = m1 + AcGeVector3d(0, 0, std::fabs(nudge(random)) * (m1.z > 0 ? -1 : 1));
+        const RegistrationTransform t = ComputeTwoPointRegistration(p1, p2, m1, m2);
+        ASSERT_TRUE(IsFiniteRegistration(t)) << i;
+        const AcGePoint3d world = PhotoToWorld(t, true, AcGeVector3d(l, -l, l), extreme());
+        ASSERT_TRUE(std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.z)) << i;
+        const AcGePoint3d back = WorldToPhoto(t, true, AcGeVector3d(l, -l, l), extreme());
+        ASSERT_TRUE(std::isfinite(back.x) && std::isfinite(back.y) && std::isfinite(back.z)) << i;
+    }
+    EXPECT_FALSE(IsFiniteRegistration(
+        ComputeTwoPointRegistration({0, 0, 0}, {1e200, 0, 0}, {0, 0, 0}, {0, 1e200, 0})));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "locate/coordinate_text.h"
 
@@ -20,7 +22,7 @@ TEST_P(CoordinateTextTest, AcceptsAndReadsAsTheEditsDo)
     const TextCase& c = GetParam();
     EXPECT_EQ(lx3d::IsCoordinateText(c.text), c.accepted) << '"' << c.text << '"';
     if (c.accepted) {
-        EXPECT_DOUBLE_EQ(lx3d::CoordinateValue(c.text), c.value) << c.text;
+        EXPECT_EQ(lx3d::CoordinateValue(c.text), std::optional<double>(c.value)) << c.text;
     }
 }
 
@@ -36,11 +38,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"1-2", false, 0}, TextCase{"nan", false, 0},
                       TextCase{"0x10", false, 0}));
 
-TEST(CoordinateTextTest, AnOverlongNumberNeverBecomesInfinite)
+// Texts the edits let through whose number no survey frame holds are refused, never stored
+// as another number; long runs of digits that still name a small number are read as typed.
+TEST(CoordinateTextTest, NumbersBeyondTheLimitAreRefusedWhateverTheirLength)
 {
-    const std::string huge = "1" + std::string(400, '0');
-    ASSERT_TRUE(lx3d::IsCoordinateText(huge));
-    EXPECT_TRUE(std::isfinite(lx3d::CoordinateValue(huge)));
+    const struct {
+        std::string text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1000000000", 1e9},
+        {"-1000000000", -1e9},
+        {"1000000000.0001", std::nullopt},
+        {"-1000000001", std::nullopt},
+        {"1" + std::string(400, '0'), std::nullopt},   // too large for a double
+        {"-9" + std::string(20, '9'), std::nullopt},
+        {std::string(400, '0') + "12.5", 12.5},        // leading zeros
+        {"0." + std::string(400, '0') + "1", 0.0},     // too small for a double: it is 0
+        {"12.5" + std::string(400, '7'), 12.57777777777778},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(lx3d::IsCoordinateText(c.text)) << c.text;
+        const std::optional<double> value = lx3d::CoordinateValue(c.text);
+        ASSERT_EQ(value.has_value(), c.value.has_value()) << c.text.substr(0, 30);
+        if (value) {
+            EXPECT_DOUBLE_EQ(*value, *c.value) << c.text.substr(0, 30);
+        }
+    }
 }
 
 struct FormatCase {
@@ -70,7 +93,7 @@ TEST(FormatCoordinateTest, IgnoresADecimalCommaLocale)
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
     EXPECT_EQ(lx3d::FormatCoordinate(1.5), "1.5");
     EXPECT_EQ(lx3d::FormatPointLabel(50, 0, -1.25), "X:50.000 Y:0.000 Z:-1.250");
-    EXPECT_DOUBLE_EQ(lx3d::CoordinateValue("2.75"), 2.75);
+    EXPECT_EQ(lx3d::CoordinateValue("2.75"), std::optional<double>(2.75));
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -10,6 +10,7 @@
 
 #include "dialog_fixture.h"
 #include "lx3d/atomic_file.h"
+#include "lx3d/cp936.h"
 #include "lx3d/test_hooks.h"
 
 namespace locdlg {
@@ -45,6 +46,9 @@ protected:
     fs::path Ini() const { return dataSet_ / "init.ini"; }
     fs::path dataSet_;
 };
+
+const std::string kFourHundredDigitsText = "1" + std::string(399, '0');
+const char* const kFourHundredDigits = kFourHundredDigitsText.c_str();
 
 struct RefusedEdit {
     int edit;
@@ -87,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedEdit{kPhoto1Y, ".5", "倾斜摄影坐标无效，请输入合法坐标", 1},
                       RefusedEdit{kPhoto2X, "1e3", "倾斜摄影坐标无效，请输入合法坐标", 6},
                       RefusedEdit{kModel1X, "+1", "三维模型坐标无效，请输入合法坐标", 3},
-                      RefusedEdit{kModel2Y, " 7", "三维模型坐标无效，请输入合法坐标", 10}));
+                      RefusedEdit{kModel2Y, " 7", "三维模型坐标无效，请输入合法坐标", 10},
+                      // Beyond +-1e9: once stored as 0 (400 digits) or kept as typed.
+                      RefusedEdit{kPhoto2Y, kFourHundredDigits, "倾斜摄影坐标无效，请输入合法坐标", 7},
+                      RefusedEdit{kModel1Z, "-1000000000.5", "三维模型坐标无效，请输入合法坐标", 5}));
 
 TEST_F(LocationDialogCasesTest, AcceptedTextsAreStoredByTheirLeadingNumber)
 {
@@ -242,7 +249,7 @@ struct LoadCase {
     const char* ownMetadata;     // nullptr: no metadata.xml in the folder
     int method;
     std::vector<std::string> edits;
-    bool toldUnpositioned;
+    const char* told;  // the worker's message, "%s" standing for init.ini's path; nullptr: none
 };
 
 class LoadTest : public LocationDialogTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -255,12 +262,16 @@ TEST_P(LoadTest, TakesThePositioningFromTheRightFile)
     if (c.parentMetadata) WriteBytes(folder.parent_path() / "metadata.xml", c.parentMetadata);
     if (c.ownMetadata) WriteBytes(folder / "metadata.xml", c.ownMetadata);
     NameDataSetInHostSettings(folder);
-    if (c.toldUnpositioned) prompts_.Then(lx3d::ui::PromptAnswer::Button(IDOK));
+    if (c.told) prompts_.Then(lx3d::ui::PromptAnswer::Button(IDOK));
     ASSERT_NE(OpenDialog(), nullptr);
     EXPECT_EQ(MethodIndex(), c.method);
     EXPECT_EQ(PointTexts(), c.edits);
-    if (c.toldUnpositioned) {
-        EXPECT_TRUE(WaitUntil([&] { return Messages().size() == 1; }));
+    if (c.told) {
+        ASSERT_TRUE(WaitUntil([&] { return Messages().size() == 1; }));
+        std::string expected = c.told;
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, lx3d::Cp936ToUtf8(WinPath(folder / "init.ini")).value_or("?"));
+        EXPECT_EQ(Messages()[0], expected);
     } else {
         EXPECT_TRUE(Messages().empty());
     }
@@ -268,20 +279,27 @@ TEST_P(LoadTest, TakesThePositioningFromTheRightFile)
 
 const char kOrigin[] = "<ModelMetadata><SRSOrigin>512.5,300.25,12</SRSOrigin></ModelMetadata>";
 const char kNoOrigin[] = "<ModelMetadata><SRSOrigin>0,0,0</SRSOrigin></ModelMetadata>";
+const char kNoFiles[] = "没有init.ini或者metadata.xml定位文件，请手工定位！";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadTest,
     ::testing::Values(
         LoadCase{"EmptyInitIni", "", kOrigin, nullptr, 0,
-                 {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, false},
+                 {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, nullptr},
         LoadCase{"ParentMetadata", nullptr, kOrigin, nullptr, 1,
                  {"0", "0", "0", "100", "0", "0", "512.5", "300.25", "12", "612.5", "300.25", "12"},
-                 false},
+                 nullptr},
         LoadCase{"ParentWithoutOriginHidesOwn", nullptr, kNoOrigin, kOrigin, 1,
-                 {"0", "0", "0", "100", "0", "0", "0", "0", "0", "100", "0", "0"}, true},
+                 {"0", "0", "0", "100", "0", "0", "0", "0", "0", "100", "0", "0"}, kNoFiles},
         LoadCase{"OwnMetadata", nullptr, nullptr, kOrigin, 1,
                  {"0", "0", "0", "100", "0", "0", "512.5", "300.25", "12", "612.5", "300.25", "12"},
-                 false}),
+                 nullptr},
+        // Not a positioning: placed nowhere, and the user hears why.
+        LoadCase{"HugeCoordinates",
+                 "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=0,0,0\r\nOgre_Position1=0,0,0\r\n"
+                 "OSG_Position2=1e200,0,0\r\nOgre_Position2=0,1e200,0\r\n",
+                 nullptr, kOrigin, 0, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                 "定位文件%s中的坐标超出范围（绝对值不大于1e9）或无法配准，请手工定位！"}),
     CaseName<LoadCase>);
 
 TEST_F(LocationDialogCasesTest, HostRefusingToRemoveTheOldLayerStopsTheLoad)
