@@ -19,7 +19,7 @@ TEST(PlacementSummary, FiguresOfATwoPointPlacementAreThoseItWasMadeWith)
     placement.record.photoPoint2 = AcGePoint3d(77.80735554992498, 43.95939287942406, 24);
     placement.record.modelPoint2 = AcGePoint3d(105.1, 66.9, 33);
     placement.registration = ComputeRegistration(placement.record);
-    placement.load = {LocationSource::InitIni, "Z:\\d\\init.ini", true};
+    placement.load = {LocationSource::InitIni, "Z:\\d\\init.ini", true, ""};
 
     const PlacementSummary summary = SummarizePlacement(placement);
     EXPECT_EQ(summary.source, LocationSource::InitIni);
