@@ -112,8 +112,9 @@ class Overlay final : public QVZ3D::OverlayService {
   // point while the camera moves. False behind the eye or outside the view.
   bool ProjectPoint(const AcGePoint3d* world, AcGePoint3d* position, double* depth) override {
     if (!world) return false;
-    const std::optional<QPointF> at = s_.host().view().project(vec(*world));
-    if (!at || !s_.host().view().rect().contains(at->toPoint())) return false;
+    // Any point ahead of the eye has a place, on the screen or beside it: a text anchored there
+    // follows the camera (the overlay hides it while it is behind the eye).
+    if (!s_.host().view().project(vec(*world))) return false;
     if (position) *position = point(vec(*world) - s_.host().scene().origin());
     if (depth) *depth = (vec(*world) - s_.host().view().pose().eye).length();
     return true;

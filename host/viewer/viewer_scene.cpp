@@ -4,6 +4,7 @@
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/LineWidth>
+#include <osg/MatrixTransform>
 #include <osgText/Font>
 
 #include <algorithm>
@@ -126,9 +127,13 @@ bool ViewerScene::modelBox(osg::BoundingBoxd& world) const {
 
 void ViewerScene::addPolyline(const std::string& name, const std::vector<osg::Vec3d>& points,
                               const osg::Vec4& colour, float width) {
+  if (points.empty()) return;
+  // Vertices are floats: relative to the line's first point, under a double-precision
+  // transform, as the tile sets are, so that a line near 6e6 still ends on its points.
+  const osg::Vec3d local = points.front();
   osg::ref_ptr<osg::Geometry> line = new osg::Geometry;
   osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
-  for (const osg::Vec3d& p : points) vertices->push_back(osg::Vec3(p));
+  for (const osg::Vec3d& p : points) vertices->push_back(osg::Vec3(p - local));
   osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
   colours->push_back(colour);
   line->setVertexArray(vertices);
@@ -140,9 +145,11 @@ void ViewerScene::addPolyline(const std::string& name, const std::vector<osg::Ve
   line->getOrCreateStateSet()->setRenderBinDetails(100, "RenderBin");
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
   geode->addDrawable(line);
-  geode->setName(name);
-  drawingGroup_->addChild(geode);
-  polylines_.emplace(name, geode);
+  osg::ref_ptr<osg::MatrixTransform> placed = new osg::MatrixTransform(osg::Matrixd::translate(local));
+  placed->addChild(geode);
+  placed->setName(name);
+  drawingGroup_->addChild(placed);
+  polylines_.emplace(name, placed);
 }
 
 bool ViewerScene::freePolylines(const std::string& name) {
@@ -156,9 +163,12 @@ bool ViewerScene::freePolylines(const std::string& name) {
 std::map<std::string, std::vector<std::vector<osg::Vec3d>>> ViewerScene::polylines() const {
   std::map<std::string, std::vector<std::vector<osg::Vec3d>>> out;
   for (const auto& [name, node] : polylines_) {
-    const auto* geometry = node->asGeode()->getDrawable(0)->asGeometry();
+    const auto* placed = static_cast<const osg::MatrixTransform*>(node.get());
+    const osg::Vec3d local = placed->getMatrix().getTrans();
+    const auto* geometry = placed->getChild(0)->asGeode()->getDrawable(0)->asGeometry();
     const auto* vertices = static_cast<const osg::Vec3Array*>(geometry->getVertexArray());
-    std::vector<osg::Vec3d> points(vertices->begin(), vertices->end());
+    std::vector<osg::Vec3d> points;
+    for (const osg::Vec3& v : *vertices) points.push_back(local + osg::Vec3d(v));
     out[name].push_back(std::move(points));
   }
   return out;

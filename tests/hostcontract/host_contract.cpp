@@ -86,6 +86,20 @@ TEST_P(HostContract, NamedPolylinesAreDrawnAndFreedByName) {
     EXPECT_EQ(host->PolylineCount(kLineName), 0);
 }
 
+// Lines are drawn where they were picked: before positioning a data set shows near 6e6, where
+// single precision steps by half a metre. A tenth of a millimetre is what a pick can tell.
+TEST_P(HostContract, PolylinesKeepTheirPointsInDoublePrecision) {
+    const AcGePoint3d points[3] = {{999873.1164, 5999972.5408, 4.8},
+                                   {1000077.8074, 6000043.9594, 24.0},
+                                   {999900.0001, 5999999.9999, 0.125}};
+    CZ3DLibUitils::CreatePolyLine(kLineName, points, 3, {1, 1, 0, 1}, 5.0, true);
+    host->ProcessEvents();
+    const std::vector<AcGePoint3d> held = host->PolylinePoints(kLineName);
+    ASSERT_EQ(held.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_LT(Distance(held[i], points[i]), 1e-4) << "point " << i;
+    CZ3DLibUitils::FreeEntityDrawings(kLineName, true, false);
+}
+
 TEST_P(HostContract, MousePickAnswersTheSceneUnderTheCursor) {
     AcGePoint3d aim = host->VisiblePoint();
     ASSERT_TRUE(host->AimAt(aim));
@@ -143,6 +157,11 @@ TEST_P(HostContract, OverlayTextsAreAddedOnceAndRemovedOnce) {
     double depth = 0.0;
     AcGePoint3d world = host->VisiblePoint();
     EXPECT_TRUE(table.overlay->ProjectPoint(&world, &at, &depth));
+    // A text at a point off the view must still go there, not to the scene origin.
+    if (const std::optional<AcGePoint3d> away = host->PointInFrontOutsideTheView()) {
+        AcGePoint3d awayAt{};
+        EXPECT_TRUE(table.overlay->ProjectPoint(&*away, &awayAt, &depth));
+    }
 
     table.overlay->SelectTextLayer("contract-texts", 1, 2);
     QVZ3D::TextElementRecord text;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "qvz3d/sdk.h"
 
@@ -37,6 +38,9 @@ public:
 
     /** How many polylines the scene shows under name. */
     virtual int PolylineCount(const std::string& name) = 0;
+    /** The points of the first polyline under name as the scene holds them (model
+     *  coordinates); empty when there is none. */
+    virtual std::vector<QV3DViewAPI::AcGePoint3d> PolylinePoints(const std::string& name) = 0;
     /** Delivers one host message to the subscribed listeners, as the host's view does. */
     virtual void Deliver(uint32_t code, const char* commandText) = 0;
 
@@ -48,6 +52,11 @@ public:
     virtual std::optional<std::string> BoxedPartName() = 0;
     /** A world point that lies in the view, so that texts can be placed at it. */
     virtual QV3DViewAPI::AcGePoint3d VisiblePoint() = 0;
+    /** A world point in front of the eye but outside the view (a rubber line's end once the
+     *  camera moved on); none for a host without view geometry. */
+    virtual std::optional<QV3DViewAPI::AcGePoint3d> PointInFrontOutsideTheView() {
+        return std::nullopt;
+    }
 
     /** Lets the host run what it has queued (events, redraws). */
     virtual void ProcessEvents() {}

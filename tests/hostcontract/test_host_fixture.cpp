@@ -30,6 +30,11 @@ public:
         auto it = host.scene.drawings.find(name);
         return it == host.scene.drawings.end() ? 0 : static_cast<int>(it->second.size());
     }
+    std::vector<QV3DViewAPI::AcGePoint3d> PolylinePoints(const std::string& name) override {
+        auto it = host.scene.drawings.find(name);
+        if (it == host.scene.drawings.end() || it->second.empty()) return {};
+        return it->second.front().points;
+    }
     void Deliver(uint32_t code, const char* commandText) override {
         host.Deliver(code, commandText);
     }

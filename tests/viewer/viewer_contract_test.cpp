@@ -57,6 +57,22 @@ class ViewerFixture final : public HostFixture {
     const auto it = lines.find(qvz3d::viewer::fromCp936(name));
     return it == lines.end() ? 0 : static_cast<int>(it->second.size());
   }
+  std::vector<QV3DViewAPI::AcGePoint3d> PolylinePoints(const std::string& name) override {
+    const auto lines = host_->scene().polylines();
+    const auto it = lines.find(qvz3d::viewer::fromCp936(name));
+    if (it == lines.end() || it->second.empty()) return {};
+    std::vector<QV3DViewAPI::AcGePoint3d> points;
+    for (const osg::Vec3d& p : it->second.front()) points.push_back({p.x(), p.y(), p.z()});
+    return points;
+  }
+  std::optional<QV3DViewAPI::AcGePoint3d> PointInFrontOutsideTheView() override {
+    // Far to the side of the view, yet ahead of the eye.
+    const auto pose = host_->view().pose();
+    const osg::Vec3d ahead = pose.target - pose.eye;
+    const osg::Vec3d side = ahead ^ osg::Vec3d(0, 0, 1);
+    const osg::Vec3d point = pose.eye + ahead * 0.5 + side * 20.0;
+    return QV3DViewAPI::AcGePoint3d{point.x(), point.y(), point.z()};
+  }
   void Deliver(uint32_t code, const char* commandText) override {
     host_->services().messages().deliver(code, commandText);
   }
