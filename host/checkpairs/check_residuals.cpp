@@ -1,5 +1,7 @@
 #include "host/checkpairs/check_residuals.h"
 
+#include "locate/number_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +32,12 @@ CheckSummary Summarise(const std::vector<CheckOffset>& offsets) {
   s.rmsVertical = std::sqrt(vertical2 / n);
   s.rms = std::sqrt((horizontal2 + vertical2) / n);
   return s;
+}
+
+std::string FormatMetres(double value) {
+  std::string text = lx3d::FormatFixed(value, 3);
+  if (text == "-0.000") text.erase(0, 1);
+  return text;
 }
 
 }  // namespace qvz3d::checks

@@ -5,6 +5,7 @@
 #include <gepnt3d.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace qvz3d::checks {
@@ -30,5 +31,9 @@ struct CheckSummary {
 };
 
 CheckSummary Summarise(const std::vector<CheckOffset>& offsets);
+
+/** A length or coordinate in metres as the table shows it: three decimals, a point in every
+ *  locale, and never "-0.000" for a value that rounds to zero. */
+std::string FormatMetres(double value);
 
 }  // namespace qvz3d::checks

@@ -1,7 +1,10 @@
 // Script commands that measure: pick named check points where they truly lie and write a
 // report of how far the picks fell from them.
+#include "host/viewer/check_pair_tool.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/viewer_host.h"
+
+#include "host/checkpairs/check_pair_csv.h"
 
 #include "locate/location_loader.h"
 
@@ -52,6 +55,15 @@ std::string registrationJson(ViewerHost& host) {
          ", \"tiltAxis\": " + vec(r.tiltAxis) + ", \"scale\": " + num(r.scale) + "}";
 }
 
+// The summary the placement check's dock shows.
+std::string checkPairsJson(ViewerHost& host) {
+  const checks::CheckSummary s = host.checkPairs().table().summary();
+  using checks::ExactNumberText;
+  return "{\"count\": " + std::to_string(s.count) + ", \"rms\": " + ExactNumberText(s.rms) +
+         ", \"rmsHorizontal\": " + ExactNumberText(s.rmsHorizontal) + ", \"rmsVertical\": " +
+         ExactNumberText(s.rmsVertical) + ", \"largest\": " + ExactNumberText(s.largest) + "}";
+}
+
 }  // namespace
 
 void defineCheckCommands(ScriptRunner& runner, ViewerHost& host) {
@@ -76,6 +88,16 @@ void defineCheckCommands(ScriptRunner& runner, ViewerHost& host) {
                   out << "check " << check.name << " picked "
                       << (check.picked ? vec(*check.picked) : std::string("nothing")) << std::endl;
                   checks->push_back(check);
+                  // The same check as a check pair of the placement check: the data set where
+                  // it is seen there, the model point where it truly lies.
+                  const Layer* dataSet = host.scene().findLayer(kPositioningLayerName);
+                  const std::optional<osg::Vec3d> onDataSet =
+                      dataSet ? host.view().pickOn(*at, {dataSet}) : std::nullopt;
+                  QString ignored;
+                  if (onDataSet)
+                    host.checkPairs().addWorldPair(check.name, AcGePoint3d(onDataSet->x(), onDataSet->y(), onDataSet->z()),
+                                                   AcGePoint3d(check.expected.x(), check.expected.y(), check.expected.z()),
+                                                   ignored);
                   return true;
                 });
   runner.define("report", "report FILE.json  -- write the checks; fails when one is off by more than 1.5 pixels",
@@ -97,7 +119,8 @@ void defineCheckCommands(ScriptRunner& runner, ViewerHost& host) {
                               (k + 1 < checks->size() ? ",\n" : "\n");
                   }
                   const std::string json = "{\n  \"registration\": " + registrationJson(host) +
-                                           ",\n  \"checkPoints\": [\n" + points + "  ],\n  \"maxError\": " +
+                                           ",\n  \"checkPoints\": [\n" + points + "  ],\n  \"checkPairs\": " +
+                                           checkPairsJson(host) + ",\n  \"maxError\": " +
                                            (std::isfinite(maxError) ? num(maxError) : std::string("null")) +
                                            ",\n  \"pass\": " + (pass ? "true" : "false") + "\n}\n";
                   if (const lx3d::FileResult written = lx3d::ReplaceFileAtomically(args[0], json); !written)
@@ -105,7 +128,8 @@ void defineCheckCommands(ScriptRunner& runner, ViewerHost& host) {
                   host.noteWrittenFile(args[0]);
                   out << "report: " << checks->size() << " check points, max error "
                       << (std::isfinite(maxError) ? num(maxError) : std::string("(a miss)"))
-                      << " m, each within 1.5 pixels: " << (pass ? "yes" : "NO") << std::endl;
+                      << " m, each within 1.5 pixels: " << (pass ? "yes" : "NO") << "; check pairs: RMS "
+                      << num(host.checkPairs().table().summary().rms) << " m" << std::endl;
                   if (!pass) error = "a check point lies more than 1.5 pixels off";
                   return pass;
                 });

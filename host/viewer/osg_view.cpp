@@ -179,7 +179,17 @@ void OsgView::tick() {
 
 void OsgView::forgetPickCache() { pickReader_->clear(); }
 
-std::optional<osg::Vec3d> OsgView::pick(const QPointF& position) {
+std::optional<osg::Vec3d> OsgView::pick(const QPointF& position) { return pickIn(position, {scene_.root()}); }
+
+std::optional<osg::Vec3d> OsgView::pickOn(const QPointF& position, const std::vector<const Layer*>& layers) {
+  std::vector<osg::Node*> nodes;
+  for (const Layer* layer : layers) nodes.push_back(layer->node.get());
+  return pickIn(position, nodes);
+}
+
+// The layers hang below the root without a transform in between, so a visit that starts at a
+// layer's node sees the same model coordinates as one from the root.
+std::optional<osg::Vec3d> OsgView::pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs) {
   if (!viewer_) return std::nullopt;
   osg::Camera* camera = viewer_->getCamera();
   const double dpr = devicePixelRatioF();
@@ -203,7 +213,7 @@ std::optional<osg::Vec3d> OsgView::pick(const QPointF& position) {
   ray->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
   osgUtil::IntersectionVisitor visitor(ray.get(), pickReader_.get());
   visitor.setTraversalMask(kLayerMask);
-  scene_.root()->accept(visitor);
+  for (osg::Node* subgraph : subgraphs) subgraph->accept(visitor);
   if (!ray->containsIntersections()) return std::nullopt;
   return ray->getFirstIntersection().getWorldIntersectPoint() + scene_.origin();
 }

@@ -14,6 +14,7 @@
 #include <osgViewer/Viewer>
 
 #include <optional>
+#include <vector>
 
 namespace qvz3d::viewer {
 
@@ -37,6 +38,9 @@ class OsgView : public QOpenGLWidget {
   /** The world point under a widget position (logical pixels); nullopt when nothing is hit.
    *  Tiles are read at their finest level for the pick, whatever the view shows. */
   std::optional<osg::Vec3d> pick(const QPointF& position);
+  /** The same pick, but hitting only the given layers (hidden ones never): what lies in front
+   *  of them is looked through. */
+  std::optional<osg::Vec3d> pickOn(const QPointF& position, const std::vector<const Layer*>& layers);
   /** The world point under the position of the last mouse event. */
   std::optional<osg::Vec3d> pickAtLastMouse() { return pick(lastMouse_); }
   /** Widget position (logical pixels) of a world point; nullopt behind the eye. */
@@ -91,6 +95,7 @@ class OsgView : public QOpenGLWidget {
   osgGA::EventQueue* events() const;
   void tick();
   osg::Matrixd windowMatrix() const;
+  std::optional<osg::Vec3d> pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs);
 
   ViewerScene& scene_;
   osg::ref_ptr<osgViewer::Viewer> viewer_;

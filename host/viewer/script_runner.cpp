@@ -19,6 +19,7 @@
 namespace qvz3d::viewer {
 
 void defineCheckCommands(ScriptRunner& runner, ViewerHost& host);
+void defineCheckPairCommands(ScriptRunner& runner, ViewerHost& host);
 
 namespace {
 
@@ -315,6 +316,7 @@ void ScriptRunner::defineBuiltins() {
            return true;
          });
   defineCheckCommands(*this, host);
+  defineCheckPairCommands(*this, host);
   define("quit", "quit", [this](const auto&, std::string&) { return quit_ = true; });
 }
 

@@ -1,6 +1,7 @@
 #include "host/viewer/viewer_host.h"
 
 #include "host/viewer/cancel_pick_key.h"
+#include "host/viewer/check_pair_tool.h"
 #include "host/viewer/data_set_placement.h"
 #include "host/viewer/host_services.h"
 #include "host/viewer/layer_panel.h"
@@ -36,8 +37,9 @@ ViewerHost::ViewerHost()
   connect(this, &ViewerHost::layersChanged, &view(), qOverload<>(&QWidget::update));
   connect(&view(), &OsgView::mouseMoved, this,
           [this](QPointF) { services_->messages().deliver(QVZ3D::kMouseMove); });
-  connect(&view(), &OsgView::mouseClicked, this, [this](QPointF, Qt::MouseButton button) {
-    if (button == Qt::LeftButton) services_->messages().deliver(QVZ3D::kMouseClick);
+  connect(&view(), &OsgView::mouseClicked, this, [this](QPointF position, Qt::MouseButton button) {
+    if (button != Qt::LeftButton || (clickTaker_ && clickTaker_(position))) return;
+    services_->messages().deliver(QVZ3D::kMouseClick);
   });
   connect(window_->toolsMenu()->addAction(QStringLiteral("倾斜摄影定位")), &QAction::triggered, this,
           [this] { sendCommand("LoadDozoDavizad"); });
@@ -50,7 +52,12 @@ ViewerHost::ViewerHost()
   connect(window_.get(), &ViewerWindow::openModelRequested, this, &ViewerHost::chooseModel);
   connect(window_.get(), &ViewerWindow::openProjectRequested, this, &ViewerHost::chooseProject);
   // The host cannot tell whether a plug-in waits for a pick: every Esc offers the way out.
-  cancelPickKey_ = std::make_unique<CancelPickKey>(*window_, [this] { sendCommand(kCancelPickCommand); });
+  // A pending check pair of the placement check ends first.
+  cancelPickKey_ = std::make_unique<CancelPickKey>(*window_, [this] {
+    emit escapePressed();
+    sendCommand(kCancelPickCommand);
+  });
+  checks_ = std::make_unique<CheckPairTool>(*this);
 }
 
 ViewerHost::~ViewerHost() { shutdown(); }

@@ -6,6 +6,7 @@
 #include "host/viewer/viewer_window.h"
 
 #include <QObject>
+#include <QPointF>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 namespace qvz3d::viewer {
 
 class CancelPickKey;
+class CheckPairTool;
 class HostServices;
 class PluginLoader;
 
@@ -55,6 +57,12 @@ class ViewerHost : public QObject {
   /** Where writeLodSettings writes (native). */
   std::string lodSettingsPath() const;
 
+  /** Left clicks in the view go to taker first; one it takes (returns true) does not reach the
+   *  plug-ins. */
+  void setClickTaker(std::function<bool(QPointF)> taker) { clickTaker_ = std::move(taker); }
+  /** The placement check (menu 工具 > 定位检查). */
+  CheckPairTool& checkPairs() { return *checks_; }
+
   /** The SDK side: services, library backend, subscriptions. */
   HostServices& services() { return *services_; }
   /** Loads each plug-in module in order (entry messages 1, 4, 3); false at the first failure. */
@@ -80,6 +88,8 @@ class ViewerHost : public QObject {
   void logged(QString line);
   /** A layer came, went or changed its visibility, whoever did it (plug-in, menu, script). */
   void layersChanged();
+  /** Esc while the main window is active. */
+  void escapePressed();
 
  private:
   void chooseDataSet();
@@ -93,6 +103,8 @@ class ViewerHost : public QObject {
   std::unique_ptr<CancelPickKey> cancelPickKey_;
   std::vector<std::string> written_;
   std::filesystem::file_time_type started_ = std::filesystem::file_time_type::clock::now();
+  std::function<bool(QPointF)> clickTaker_;
+  std::unique_ptr<CheckPairTool> checks_;  // last: it goes first, while the window still lives
 };
 
 }  // namespace qvz3d::viewer

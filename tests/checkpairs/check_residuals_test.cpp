@@ -53,5 +53,13 @@ TEST(CheckResiduals, SummaryOfPairs) {
   EXPECT_EQ(none.largest, 0.0);
 }
 
+TEST(CheckResiduals, MetresAsShown) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0.000"},          {-0.0, "0.000"},       {-0.0004999, "0.000"},     {-0.0005001, "-0.001"},
+      {1234567.0625, "1234567.062"}, {-2.5, "-2.500"}, {3041411.96875, "3041411.969"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatMetres(value), text) << value;
+}
+
 }  // namespace
 }  // namespace qvz3d::checks
