@@ -29,10 +29,12 @@ class Listener final : public QVZ3D::APP::System::IMessage::IListenerEvent {
  public:
   bool HandleMessage(QVZ3D::HostMessage* message, void*) override {
     if (message->code == QVZ3D::kMouseClick) ++clicks;
+    if (message->code == QVZ3D::kCommand && message->commandText) commands.push_back(message->commandText);
     return true;
   }
   bool IsEnabled(void*) override { return true; }
   int clicks = 0;
+  std::vector<std::string> commands;
 };
 
 osg::Vec3d vec(const AcGePoint3d& p) { return osg::Vec3d(p.x, p.y, p.z); }
@@ -176,6 +178,7 @@ TEST_F(CheckPairsTest, EachClickPicksOnItsOwnLayersOnly) {
 }
 
 // The user's way: 添加 in the dock, one click, then Esc with the focus still on the button.
+// The plug-ins hear their Esc command all the same.
 TEST_F(CheckPairsTest, EscEndsAPendingPairAndTheNextClickIsThePluginsAgain) {
   loadSample("esc", true);
   host_->window().activateWindow();
@@ -190,8 +193,10 @@ TEST_F(CheckPairsTest, EscEndsAPendingPairAndTheNextClickIsThePluginsAgain) {
   clickRoof(roof);
   ASSERT_EQ(tool().step(), CheckPairTool::Step::Model);
 
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : add, Qt::Key_Escape);
+  ASSERT_TRUE(QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_TRUE(escapeSeen);
+  EXPECT_EQ(listener_.commands, std::vector<std::string>{"LX3DCancelPick"});
   EXPECT_EQ(tool().step(), CheckPairTool::Step::None);
   EXPECT_EQ(dock.promptText(), QString());
   EXPECT_EQ(tool().table().rowCount(), 0);
