@@ -15,18 +15,6 @@ namespace lx3d::cli {
 
 namespace {
 
-std::string PathErrorText(PathError error)
-{
-    switch (error) {
-    case PathError::None: break;
-    case PathError::Empty: return "empty path";
-    case PathError::Unc: return "a network path has no drive";
-    case PathError::UnmappedDrive: return "not under any drive of the drive map (LX3D_DRIVES)";
-    case PathError::InvalidText: return "the path cannot be written in code page 936";
-    }
-    return "unknown path error";
-}
-
 /** A native path without trailing separators ("/" stays). */
 std::string WithoutTrailingSlash(std::string path)
 {
@@ -45,7 +33,7 @@ public:
         const PathResult mapped = ToWindowsPath(WithoutTrailingSlash(nativePath));
         if (!mapped) {
             if (ok_)
-                err_ << "lx3d: " << nativePath << ": " << PathErrorText(mapped.error) << "\n";
+                err_ << "lx3d: " << nativePath << ": " << DescribePathError(mapped.error) << "\n";
             ok_ = false;
             return {};
         }

@@ -1,6 +1,7 @@
 #include "project/project_writer.h"
 
 #include <lx3d/cp936.h>
+#include <lx3d/paths.h>
 #include <lx3d/text_file.h>
 
 #include "locate/number_text.h"
@@ -8,9 +9,6 @@
 namespace lx3d {
 
 namespace {
-
-/** A path that would break a line of the project file apart, or end it early. */
-bool BreaksLine(const std::string& path) { return path.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
 std::string PointText(const AcGePoint3d& p)
 {
@@ -21,15 +19,15 @@ std::string PointText(const AcGePoint3d& p)
 const std::string* FindBrokenPath(const std::string& projectFilePath, const std::vector<UrbisIndexEntry>& entries,
                                   const std::string& terrainPath, const std::vector<ObliqueDataset>& datasets)
 {
-    if (BreaksLine(projectFilePath))
+    if (HoldsLineBreak(projectFilePath))
         return &projectFilePath;
     for (const UrbisIndexEntry& entry : entries)
-        if (BreaksLine(entry.path))
+        if (HoldsLineBreak(entry.path))
             return &entry.path;
-    if (BreaksLine(terrainPath))
+    if (HoldsLineBreak(terrainPath))
         return &terrainPath;
     for (const ObliqueDataset& dataset : datasets)
-        if (BreaksLine(dataset.path))
+        if (HoldsLineBreak(dataset.path))
             return &dataset.path;
     return nullptr;
 }

@@ -239,6 +239,17 @@ TEST(Lx3d, FilesThatCannotBeUsedExitOneWithPathAndReason)
         EXPECT_EQ(run.status, 1) << c.arguments.front();
         EXPECT_NE(run.err.find("lx3d: " + c.message), std::string::npos) << run.err;
     }
+    // A native name holding '\\' would be split into folders by the Windows path.
+    folder.folder("bs/a");
+    folder.folder("bs/a\\b");
+    for (const char* name : {"bs/a\\b", "bs/x\\..\\..\\victim"}) {
+        const ProgramRun run = Lx3d(folder, {"locate", folder.native(name), "--photo1", "1,2,3", "--model1", "1,2,3"});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_NE(run.err.find("lx3d: " + folder.native(name) + ": a name holds '\\'"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(folder.exists("bs/a/b/init.ini"));
+    EXPECT_FALSE(folder.exists("bs/a\\b/init.ini"));
+    EXPECT_FALSE(folder.exists("victim/init.ini"));
     // The writer refuses a path that would split a line of the project file.
     const ProgramRun broken = Lx3d(folder, {"project", folder.native("p.proj"), "--index", folder.native("a\nb.z3dx")});
     EXPECT_EQ(broken.status, 1);

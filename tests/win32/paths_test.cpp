@@ -55,6 +55,9 @@ TEST_F(PathsTest, NativeToWindowsTakesTheLongestMappedFolder)
         {"/srv/e", "E:\\", PathError::None},
         {"/tmp/倾斜", "Z:\\tmp\\\xC7\xE3\xD0\xB1", PathError::None},
         {"/tmp/\xFF", nullptr, PathError::InvalidText},
+        {"/tmp/bs/a\\b", nullptr, PathError::BackslashInName},
+        {"/mnt/data/x\\..\\..\\victim", nullptr, PathError::BackslashInName},
+        {"/mnt/data/\\", nullptr, PathError::BackslashInName},
         {"/tmp/\U0001F600", nullptr, PathError::InvalidText},
     };
     for (const Mapping &m : cases) {

@@ -61,9 +61,9 @@ TEST(TextFile, FailuresCarryPathAndReason)
     EXPECT_EQ(r.reason, "cannot write: Input/output error");
     EXPECT_EQ(ReadBytes(dir.native("old.txt")), "old\r\n");
 
-    r = lx3d::WriteTextLines(dir.windows("nodir\\x.txt"), {"x"});
+    r = lx3d::WriteTextLines(dir.windows("nodir") + "\\x.txt", {"x"});
     EXPECT_EQ(r.error, ENOENT);
-    EXPECT_EQ(r.path, dir.windows("nodir\\x.txt"));
+    EXPECT_EQ(r.path, dir.windows("nodir") + "\\x.txt");
 
     r = lx3d::WriteTextLines("Q:\\x.txt", {"x"});
     EXPECT_EQ(r.message(), "Q:\\x.txt: drive is not mapped");

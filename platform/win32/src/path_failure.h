@@ -22,6 +22,7 @@ inline FileResult UnmappedPathResult(std::string_view windowsPath, PathError err
     case PathError::Unc: r.reason = "network paths are not available"; break;
     case PathError::UnmappedDrive: r.reason = "drive is not mapped"; break;
     case PathError::InvalidText: r.reason = "path is not valid code page 936 text"; break;
+    case PathError::BackslashInName: r.reason = DescribePathError(error); break;
     case PathError::None: break;
     }
     return r;

@@ -165,6 +165,9 @@ PathResult ToWindowsPath(std::string_view nativePath)
 
     std::string windows{bestLetter, ':'};
     std::string_view rest = std::string_view(absolute).substr(bestLength);
+    // To Windows '\' separates: "a\b" would name another folder, "x\..\.." one outside.
+    if (rest.find('\\') != std::string_view::npos)
+        return {{}, PathError::BackslashInName};
     if (rest.empty())
         rest = "/";
     for (char c : rest)
@@ -173,6 +176,24 @@ PathResult ToWindowsPath(std::string_view nativePath)
     if (!cp936)
         return {{}, PathError::InvalidText};
     return {*cp936, PathError::None};
+}
+
+const char *DescribePathError(PathError error)
+{
+    switch (error) {
+    case PathError::None: break;
+    case PathError::Empty: return "empty path";
+    case PathError::Unc: return "a network path has no drive";
+    case PathError::UnmappedDrive: return "not under any drive of the drive map (LX3D_DRIVES)";
+    case PathError::InvalidText: return "the path cannot be written in code page 936";
+    case PathError::BackslashInName: return "a name holds '\\', which a Windows path takes for a separator";
+    }
+    return "unknown path error";
+}
+
+bool HoldsLineBreak(std::string_view path)
+{
+    return path.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 std::map<char, std::string> DriveMap() { return currentMap(); }

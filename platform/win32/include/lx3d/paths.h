@@ -19,7 +19,15 @@ enum class PathError {
     Unc,           ///< "\\server\share\..." (never mapped)
     UnmappedDrive, ///< Windows path on a drive the map lacks; native path under no mapped folder
     InvalidText,   ///< bytes that are not valid CP936 (Windows side) or UTF-8 (native side)
+    BackslashInName, ///< native name holding '\', which a Windows path would take for a separator
 };
+
+/** What a path error means, in a few words for a message ("not under any drive ..."). */
+const char *DescribePathError(PathError error);
+
+/** True when a path holds a carriage return, line feed or NUL: it cannot stand as one value on
+ *  one line of an INI or text file. */
+bool HoldsLineBreak(std::string_view path);
 
 /** A mapped path, or the reason there is none. */
 struct PathResult {
@@ -36,7 +44,8 @@ PathResult ToNativePath(std::string_view windowsPath);
 
 /** Windows CP936 path of a native UTF-8 path (made absolute against the current folder):
  *  the mapped folder with the longest prefix (whole components) gives the drive, upper case,
- *  '/' becomes '\'. */
+ *  '/' becomes '\'. A name below the mapped folder that holds '\' has no Windows form
+ *  (BackslashInName): "a\b" or "x\..\.." would name other folders. */
 PathResult ToWindowsPath(std::string_view nativePath);
 
 /** The drive map now in force: upper-case letter -> native folder (no trailing '/', "/" for
