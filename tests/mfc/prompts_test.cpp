@@ -12,6 +12,7 @@
 #include "../support/trail_byte_names.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -151,6 +152,58 @@ TEST_F(PromptsTest, BothBrowsersKeepALastCharacterEndingInTrailByte5C)
             EXPECT_EQ(std::string(picker.GetPathName()), expected) << answer;
         }
     }
+    lx3d::SetDriveMapForTesting("");
+}
+
+// A native choice that a Windows path cannot name ('\' would split it into folders) is refused
+// with the reason and asked again, in every dialog that answers a path.
+TEST_F(PromptsTest, ChoiceWithoutAWindowsPathIsRefusedAndAskedAgain)
+{
+    lx3d::SetDriveMapForTesting("D:=/srv/data");
+    const std::string refused = "/srv/data/bs/a\\b";
+    const std::string message = "无法使用“" + refused + "”：名称中含有“\\”，在 Windows 路径中它是分隔符。请重新选择。";
+    const struct {
+        PromptKind kind;
+        std::function<std::string()> ask;  // the path chosen, "" when cancelled
+    } dialogs[] = {
+        {PromptKind::FolderPicker,
+         [] {
+             CFolderPickerDialog picker("\\", 0, NULL, 0);
+             return picker.DoModal() == IDOK ? std::string(picker.GetPathName()) : std::string();
+         }},
+        {PromptKind::FolderBrowser,
+         [] {
+             BROWSEINFOA bi{};
+             PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(&bi);
+             char path[1024] = {};
+             if (pidl) SHGetPathFromIDListA(pidl, path);
+             CoTaskMemFree(pidl);
+             return std::string(path);
+         }},
+        {PromptKind::SaveFile,
+         [] {
+             CFileDialog dlg(FALSE, "proj", NULL, 0, "x (*.proj)|*.proj|");
+             return dlg.DoModal() == IDOK ? std::string(dlg.GetPathName()) : std::string();
+         }},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(lx3d::ui::KindName(dialog.kind));
+        prompts.Then(dialog.kind, PromptAnswer::Path(refused))
+            .Then(PromptKind::Message, PromptAnswer::Button(IDOK))
+            .Then(dialog.kind, PromptAnswer::Path("/srv/data/bs/a"));
+        EXPECT_EQ(dialog.ask(), "D:\\bs\\a");
+        prompts.Then(dialog.kind, PromptAnswer::Path(refused))
+            .Then(PromptKind::Message, PromptAnswer::Button(IDOK))
+            .Then(dialog.kind, PromptAnswer::Cancel());
+        EXPECT_EQ(dialog.ask(), "");
+        const auto records = prompts.Records();
+        ASSERT_GE(records.size(), 6u);
+        for (std::size_t shown : {records.size() - 5, records.size() - 2}) {
+            EXPECT_EQ(records[shown].request.text, message);
+            EXPECT_EQ(records[shown].request.icon(), static_cast<UINT>(MB_ICONEXCLAMATION));
+        }
+    }
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
     lx3d::SetDriveMapForTesting("");
 }
 

@@ -11,6 +11,7 @@
 #include "lx3d/paths.h"
 
 #include <cstring>
+#include <optional>
 
 using lx3d::ui::PromptAnswer;
 using lx3d::ui::PromptKind;
@@ -21,13 +22,47 @@ namespace {
 std::string Utf8(LPCSTR cp936) { return cp936 ? lx3d::mfc::FromAnsi(cp936).toUtf8().toStdString() : std::string(); }
 
 // The chosen path of an answer in CP936: Windows paths as given, native ones mapped.
-std::string AnsiPathOf(const PromptAnswer& a)
+lx3d::PathResult AnsiPathOf(const PromptAnswer& a)
 {
-    if (!a.path.empty() && a.path[0] == '/') {
-        lx3d::PathResult w = lx3d::ToWindowsPath(a.path);
-        return w ? w.path : std::string();
+    if (!a.path.empty() && a.path[0] == '/') return lx3d::ToWindowsPath(a.path);
+    return {lx3d::mfc::ToAnsi(QString::fromUtf8(a.path.c_str())), lx3d::PathError::None};
+}
+
+// Why a chosen native path cannot be used, as the message box tells it.
+std::string RefusalText(const std::string& nativePath, lx3d::PathError error)
+{
+    const std::string shown = "无法使用“" + nativePath + "”：";
+    switch (error) {
+    case lx3d::PathError::BackslashInName: return shown + "名称中含有“\\”，在 Windows 路径中它是分隔符。请重新选择。";
+    case lx3d::PathError::UnmappedDrive: return shown + "它不在任何驱动器（LX3D_DRIVES）之下。请重新选择。";
+    case lx3d::PathError::InvalidText: return shown + "其中有代码页 936 无法表示的字符。请重新选择。";
+    case lx3d::PathError::Unc: return shown + "网络路径没有驱动器。请重新选择。";
+    case lx3d::PathError::Empty:
+    case lx3d::PathError::None: break;
     }
-    return lx3d::mfc::ToAnsi(QString::fromUtf8(a.path.c_str()));
+    return shown + "请重新选择。";
+}
+
+// Asks until the user cancels or chooses a path the program can name: a choice without a
+// Windows path is refused with its reason and asked again, as the platform's dialogs keep
+// asking on a name they refuse. nullopt when cancelled; an accepted answer without a path
+// gives the empty text.
+std::optional<std::string> AskForPath(const PromptRequest& r)
+{
+    for (;;) {
+        const PromptAnswer a = lx3d::ui::Ask(r);
+        if (!a.accepted()) return std::nullopt;
+        if (a.path.empty()) return std::string();
+        const lx3d::PathResult w = AnsiPathOf(a);
+        if (w) return w.path;
+        PromptRequest refusal;
+        refusal.kind = PromptKind::Message;
+        refusal.text = RefusalText(a.path, w.error);
+        refusal.caption = "错误";
+        refusal.options = MB_OK | MB_ICONEXCLAMATION;
+        refusal.owner = r.owner;
+        lx3d::ui::Ask(refusal);
+    }
 }
 
 // The shell gives folders without a trailing backslash, except a drive's root.
@@ -62,9 +97,9 @@ extern "C" PIDLIST_ABSOLUTE WINAPI SHBrowseForFolderA(LPBROWSEINFOA lpbi)
     r.text = Utf8(lpbi->lpszTitle);
     r.options = lpbi->ulFlags;
     r.owner = lpbi->hwndOwner;
-    PromptAnswer a = lx3d::ui::Ask(r);
-    if (!a.accepted()) return NULL;
-    std::string path = a.path.empty() ? std::string() : ShellFolder(AnsiPathOf(a));
+    const std::optional<std::string> chosen = AskForPath(r);
+    if (!chosen) return NULL;
+    std::string path = chosen->empty() ? std::string() : ShellFolder(*chosen);
     // One item holding the folder's Windows path (empty: an item without a file-system
     // path), then the terminating zero-length item.
     size_t cb = 2 + path.size() + 1;
@@ -139,9 +174,9 @@ INT_PTR CFileDialog::DoModal()
     r.filter = Utf8(m_strFilter);
     if (r.fileName.empty() && m_ofn.lpstrInitialDir) r.fileName = Utf8(m_ofn.lpstrInitialDir);
     r.owner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
-    PromptAnswer a = lx3d::ui::Ask(r);
-    if (!a.accepted() || a.path.empty()) return IDCANCEL;
-    m_strPathName = CString(std::string_view(AnsiPathOf(a)));
+    const std::optional<std::string> chosen = AskForPath(r);
+    if (!chosen || chosen->empty()) return IDCANCEL;
+    m_strPathName = CString(std::string_view(*chosen));
     std::strncpy(m_szFileName, m_strPathName, sizeof m_szFileName - 1);
     return IDOK;
 }
@@ -196,9 +231,9 @@ INT_PTR CFolderPickerDialog::DoModal()
     r.options = m_ofn.Flags;
     r.fileName = Utf8(m_strInitialDir);
     r.owner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
-    PromptAnswer a = lx3d::ui::Ask(r);
-    if (!a.accepted() || a.path.empty()) return IDCANCEL;
-    m_strPathName = CString(std::string_view(ShellFolder(AnsiPathOf(a))));
+    const std::optional<std::string> chosen = AskForPath(r);
+    if (!chosen || chosen->empty()) return IDCANCEL;
+    m_strPathName = CString(std::string_view(ShellFolder(*chosen)));
     std::strncpy(m_szFileName, m_strPathName, sizeof m_szFileName - 1);
     return IDOK;
 }

@@ -108,13 +108,6 @@ QString NativeFolderOf(const std::string& windowsPathUtf8)
     return native ? QString::fromUtf8(native.path.c_str()) : QString();
 }
 
-std::string WindowsPathOf(const QString& native)
-{
-    QByteArray utf8 = native.toUtf8();
-    PathResult w = ToWindowsPath(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-    return w ? mfc::FromAnsi(w.path).toUtf8().toStdString() : std::string();
-}
-
 class QtPrompts : public PromptService {
 public:
     PromptAnswer Ask(const PromptRequest& r) override
@@ -162,7 +155,8 @@ public:
         default: break;
         }
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return PromptAnswer::Cancel();
-        return PromptAnswer::Path(WindowsPathOf(dlg.selectedFiles().first()));
+        // Native: the dialog that asked maps it, and refuses a path without a Windows form.
+        return PromptAnswer::Path(dlg.selectedFiles().first().toStdString());
     }
 
     void Open(const PromptRequest& r, std::function<void(const PromptAnswer&)> done) override

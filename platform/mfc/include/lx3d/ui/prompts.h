@@ -1,8 +1,9 @@
 // The prompt service: every prompt of the framework (message box, shell folder browser, folder
 // picker, save and open file dialogs) is asked through one service. The product service shows
 // Qt's own (non-native) dialogs; ScriptedPrompts answers from a script in tests and in scripted
-// runs and records what was asked. Texts here are UTF-8; paths in answers are Windows paths
-// (a native path starting with '/' is mapped through the drive map).
+// runs and records what was asked. Texts here are UTF-8; paths in answers are Windows paths or
+// native paths starting with '/' (the product's dialogs answer native ones), which the asking
+// dialog maps through the drive map and refuses, asking again, when they have no Windows form.
 #pragma once
 
 #include <windows.h>
@@ -48,7 +49,7 @@ struct PromptRequest {
 /** The user's answer. */
 struct PromptAnswer {
     int button = IDCANCEL;  ///< IDOK, IDCANCEL, IDYES, ... (dialogs: IDOK when chosen)
-    std::string path;       ///< chosen file or folder (Windows path, UTF-8), empty on cancel
+    std::string path;       ///< chosen file or folder (Windows or native path, UTF-8), empty on cancel
 
     bool accepted() const { return button != IDCANCEL && button != IDNO && button != 0; }
     static PromptAnswer Button(int id) { return PromptAnswer{id, {}}; }
