@@ -23,7 +23,9 @@ std::string placeDataSet(const std::string& nativeDataFolder, Layer& layer) {
   layer.worldFixed = true;
   layer.dataToWorld = osg::Matrixd::identity();
   const lx3d::PathResult windows = lx3d::ToWindowsPath(nativeDataFolder);
-  if (!windows) return "no Windows path for " + nativeDataFolder + ": left unplaced";
+  if (!windows)
+    return "no Windows path for " + nativeDataFolder + " (" + lx3d::DescribePathError(windows.error) +
+           "): left unplaced";
   const lx3d::DataSetPlacement& placement = layer.placement.emplace(lx3d::LoadDataSetPlacement(windows.path));
   if (!placement.load.registered && !placement.load.problem.empty()) {
     const std::string file = lx3d::Cp936ToUtf8(placement.load.file).value_or(placement.load.file);

@@ -31,19 +31,31 @@ std::string lodSettingsPath() {
   return native ? native.path : std::string();
 }
 
-bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
+bool lodSettingsValue(const std::string& nativeDataFolder, std::string& value, std::string& error) {
   const lx3d::PathResult folder = lx3d::ToWindowsPath(nativeDataFolder);
   if (!folder) {
-    error = "the data folder has no Windows path: " + nativeDataFolder;
+    error = "the data folder " + nativeDataFolder + " has no Windows path: " + lx3d::DescribePathError(folder.error);
     return false;
   }
+  // A line break would end the value early and start a line of its own in the file.
+  if (lx3d::HoldsLineBreak(folder.path)) {
+    error = "the data folder " + nativeDataFolder + " holds a line break, which the LOD settings file cannot hold";
+    return false;
+  }
+  value = folder.path;
+  return true;
+}
+
+bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
+  std::string value;
+  if (!lodSettingsValue(nativeDataFolder, value, error)) return false;
   const std::string ini = windowsLodSettingsPath();
   const std::string native = lodSettingsPath();
   std::error_code ec;
   if (!native.empty()) std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
   // One replacement for both values, so the file never names a data set it does not show.
   lx3d::ProfileBatch batch;
-  batch.setValue("QVLOD", "ShowOSGBLod", "1").setValue("QVLOD", "OSGBLodFileName", folder.path);
+  batch.setValue("QVLOD", "ShowOSGBLod", "1").setValue("QVLOD", "OSGBLodFileName", value);
   if (native.empty() || ec || !batch.commit(ini)) {
     error = "cannot write the LOD settings file " + (native.empty() ? ini : native);
     return false;

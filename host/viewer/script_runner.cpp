@@ -156,10 +156,7 @@ void ScriptRunner::defineBuiltins() {
          [&host](const auto& args, std::string& error) {
            if (args.empty() || args.size() > 2) return (error = "expected a folder"), false;
            const std::string name = args.size() == 2 ? args[1] : kPositioningLayerName;
-           std::string ignored;
-           if (Layer* old = host.scene().findLayer(name)) host.removeLayer(old, ignored);
-           Layer* layer = host.addTileSetLayer(name, args[0], error);
-           return layer && host.writeLodSettings(layer->source, error);
+           return host.openDataSet(name, args[0], error) != nullptr;
          });
   define("model", "model FILE [LAYER]  -- add a city model layer",
          [&host](const auto& args, std::string& error) {
@@ -171,10 +168,7 @@ void ScriptRunner::defineBuiltins() {
          [&host](const auto& args, std::string& error) {
            if (args.size() != 1) return (error = "expected the sample folder"), false;
            const std::string dir = args[0];
-           std::string ignored;
-           if (Layer* old = host.scene().findLayer(kPositioningLayerName)) host.removeLayer(old, ignored);
-           Layer* data = host.addTileSetLayer(kPositioningLayerName, dir + "/oblique/Data", error, false);
-           if (!data || !host.writeLodSettings(data->source, error)) return false;
+           if (!host.openDataSet(kPositioningLayerName, dir + "/oblique/Data", error, false)) return false;
            if (!host.addModelLayer("城市模型", dir + "/model/city.osgb", error, false)) return false;
            osg::BoundingBoxd box;
            if (host.scene().modelBox(box)) host.view().fitBox(box);

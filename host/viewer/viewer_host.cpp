@@ -202,6 +202,22 @@ bool ViewerHost::writeLodSettings(const std::string& nativeDataFolder, std::stri
   return true;
 }
 
+Layer* ViewerHost::openDataSet(const std::string& name, const std::string& folder, std::string& error,
+                               bool zoom) {
+  // Refused before the old layer goes (the folder's Data below it adds no such character).
+  std::string value;
+  if (!viewer::lodSettingsValue(folder, value, error)) return nullptr;
+  std::string ignored;
+  if (Layer* old = scene_.findLayer(name)) removeLayer(old, ignored);
+  Layer* layer = addTileSetLayer(name, folder, error, zoom);
+  if (layer && !writeLodSettings(layer->source, error)) {
+    // Shown under the tool's name but not in its settings, the tool would open another folder.
+    removeLayer(layer, ignored);
+    return nullptr;
+  }
+  return layer;
+}
+
 bool ViewerHost::openProject(const std::string& path, std::string& error) {
   std::string bytes;
   if (const lx3d::FileResult read = lx3d::ReadWholeFile(path, bytes); !read) {
@@ -210,10 +226,15 @@ bool ViewerHost::openProject(const std::string& path, std::string& error) {
   }
   const lx3d::PathResult folder =
       lx3d::ToWindowsPath(std::filesystem::path(path).parent_path().string());
-  // Lines name Windows paths, relative to the project's folder unless they carry a drive.
+  // Lines name Windows paths, relative to the project's folder unless they carry a drive; a
+  // folder without a Windows path resolves no relative line (never against the working folder).
+  if (!folder)
+    log("project " + path + ": its folder has no Windows path (" + lx3d::DescribePathError(folder.error) +
+        "): relative lines are not loaded");
   auto resolve = [&](const std::string& windowsPath) -> std::string {
     const bool absolute = windowsPath.size() > 1 && windowsPath[1] == ':';
-    const std::string full = absolute || !folder ? windowsPath : folder.path + "\\" + windowsPath;
+    if (!absolute && !folder) return {};
+    const std::string full = absolute ? windowsPath : folder.path + "\\" + windowsPath;
     const lx3d::PathResult native = lx3d::ToNativePath(full);
     return native ? native.path : std::string();
   };
@@ -251,9 +272,7 @@ void ViewerHost::chooseDataSet() {
   const QString folder = QFileDialog::getExistingDirectory(window_.get(), QStringLiteral("打开倾斜摄影数据"));
   if (folder.isEmpty()) return;
   std::string error;
-  if (Layer* old = scene_.findLayer(kPositioningLayerName)) removeLayer(old, error);
-  Layer* layer = addTileSetLayer(kPositioningLayerName, folder.toStdString(), error);
-  if (!layer || !writeLodSettings(layer->source, error))
+  if (!openDataSet(kPositioningLayerName, folder.toStdString(), error))
     QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
 }
 

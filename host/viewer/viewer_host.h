@@ -54,6 +54,11 @@ class ViewerHost : public QObject {
   /** Writes the host LOD settings that name the data set (Windows path) the tool starts on:
    *  Data/QVZ3DAppLODTerrain.ini below the parent of the executable's folder. */
   bool writeLodSettings(const std::string& nativeDataFolder, std::string& error);
+  /** Replaces the layer name by the data set at folder and names it in the LOD settings, so the
+   *  positioning tool starts on it; a data set the settings cannot name (no Windows path, a line
+   *  break) is not shown. Null with a reason in error. */
+  Layer* openDataSet(const std::string& name, const std::string& folder, std::string& error,
+                     bool zoom = true);
   /** Where writeLodSettings writes (native). */
   std::string lodSettingsPath() const;
 

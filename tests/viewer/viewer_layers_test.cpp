@@ -146,6 +146,65 @@ TEST_F(LayersTest, LodSettingsKeepNamesEndingInTrailByte5C) {
   lx3d::SetExecutablePathForTesting("");
 }
 
+// A data folder that the LOD settings cannot name (no Windows path, or a line break that would
+// start a line of its own) is refused before the tool's layer changes: the settings keep
+// naming the data set shown, and the tool never opens another folder.
+TEST_F(LayersTest, DataSetsTheSettingsCannotNameAreRefused) {
+  const fs::path hostDir = freshDir("refused");
+  lx3d::SetExecutablePathForTesting((hostDir / "bin" / "qvz3d-viewer").string());
+  const auto tileSet = [&](const std::string& name) {
+    const fs::path folder = hostDir / name;
+    fs::create_directories(folder);
+    fs::copy(sampleDir() / lx3d::sample::kDataFolder, folder, fs::copy_options::recursive);
+    return folder;
+  };
+  std::string error;
+  if (Layer* old = host_->scene().findLayer(kPositioningLayerName)) host_->removeLayer(old, error);
+  const fs::path shown = tileSet("shown");
+  ASSERT_NE(host_->openDataSet(kPositioningLayerName, shown.string(), error), nullptr) << error;
+  const fs::path ini = hostDir / "Data" / "QVZ3DAppLODTerrain.ini";
+  const std::string settings = readAll(ini);
+  const struct {
+    std::string name, reason;
+  } cases[] = {
+      {"bs/a\\b", "a name holds '\\'"},
+      {"x\\..\\..\\victim", "a name holds '\\'"},
+      {"line\nbreak", "line break"},
+      {"carriage\rreturn", "line break"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path refused = tileSet(c.name);
+    error.clear();
+    EXPECT_EQ(host_->openDataSet(kPositioningLayerName, refused.string(), error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find(refused.string()), std::string::npos) << error;
+    EXPECT_EQ(readAll(ini), settings);
+    const Layer* layer = host_->scene().findLayer(kPositioningLayerName);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(fs::path(layer->source), shown);
+  }
+  lx3d::SetExecutablePathForTesting("");
+}
+
+// Lines relative to a project folder that has no Windows path are not loaded, and never looked
+// up in the working folder instead.
+TEST_F(LayersTest, ProjectInAFolderWithoutAWindowsPathLoadsNoRelativeLine) {
+  const fs::path dir = freshDir("project") / "p\\q";
+  fs::create_directories(dir);
+  std::ofstream(dir / "demo.proj", std::ios::binary) << "LOD=\r\nOSGBLOD=oblique\\Data\r\n";
+  const fs::path before = fs::current_path();
+  fs::current_path(sampleDir());  // holds an oblique/Data of its own
+  QSignalSpy logged(host_.get(), &ViewerHost::logged);
+  std::string error;
+  EXPECT_TRUE(host_->openProject((dir / "demo.proj").string(), error)) << error;
+  fs::current_path(before);
+  EXPECT_TRUE(host_->scene().layers().empty());
+  bool told = false;
+  for (const auto& arguments : logged) told |= arguments.at(0).toString().contains("no Windows path");
+  EXPECT_TRUE(told);
+}
+
 TEST_F(LayersTest, ScriptStopsAtTheFirstBadLineAndNamesIt) {
   const fs::path dir = freshDir("scripts");
   struct Case {
