@@ -147,22 +147,70 @@ std::string FileResult::message() const
     return path + ": " + reason;
 }
 
+/// What a file that is not a regular one is, for the reason of a refused read.
+const char *fileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "is a pipe (FIFO), not a regular file";
+    if (S_ISSOCK(mode))
+        return "is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "is a device, not a regular file";
+    return "is not a regular file";
+}
+
+FileResult refused(const std::string &path, int error, std::string reason)
+{
+    FileResult r;
+    r.error = error;
+    r.path = path;
+    r.reason = std::move(reason);
+    return r;
+}
+
+FileResult tooLarge(const std::string &path)
+{
+    return refused(path, EFBIG, "file is larger than " + std::to_string(kReadLimit >> 20) + " MiB");
+}
+
+FileResult OpenRegularFileForReading(const std::string &nativePath, int &fd)
+{
+    fd = -1;
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, forever.
+    int f = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (f < 0)
+        return failure(nativePath, errno, "cannot open");
+    struct stat st {};
+    if (::fstat(f, &st) != 0) {
+        int e = errno;
+        ::close(f);
+        return failure(nativePath, e, "cannot examine");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(f);
+        return refused(nativePath, S_ISDIR(st.st_mode) ? EISDIR : ENODEV, fileKind(st.st_mode));
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kReadLimit) {
+        ::close(f);
+        return tooLarge(nativePath);
+    }
+    ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
+    fd = f;
+    return success(nativePath);
+}
+
 FileResult ReadWholeFile(const std::string &nativePath, std::string &bytes)
 {
     bytes.clear();
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(nativePath, errno, "cannot open");
+    int fd = -1;
+    if (FileResult opened = OpenRegularFileForReading(nativePath, fd); !opened)
+        return opened;
     struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return failure(nativePath, EISDIR, "cannot read");
-        }
-        if (st.st_size > 0)
-            bytes.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    char buf[65536];
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
@@ -176,6 +224,11 @@ FileResult ReadWholeFile(const std::string &nativePath, std::string &bytes)
         if (n == 0)
             break;
         bytes.append(buf, static_cast<std::size_t>(n));
+        if (bytes.size() > kReadLimit) {
+            ::close(fd);
+            bytes.clear();
+            return tooLarge(nativePath);
+        }
     }
     ::close(fd);
     return success(nativePath);
@@ -189,6 +242,9 @@ FileResult ReplaceFileAtomically(const std::string &nativePath, std::string_view
     if (exists) {
         if (S_ISDIR(old.st_mode))
             return failure(nativePath, EISDIR, "cannot replace");
+        // Renaming over a pipe or a device node would take it away from whoever uses it.
+        if (!S_ISREG(old.st_mode))
+            return refused(nativePath, ENODEV, fileKind(old.st_mode));
         // A file nobody may write is read-only, also for root (whom the kernel would let in).
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return failure(nativePath, EACCES, "file is read-only");
@@ -266,6 +322,10 @@ unsigned long Win32ErrorFromErrno(int error)
     case EDQUOT: return ERROR_DISK_FULL;
     case EIO: return ERROR_WRITE_FAULT;
     case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case ENODEV:
+    case ENXIO: return ERROR_BAD_FILE_TYPE;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
+    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EBUSY:
     case ETXTBSY: return ERROR_SHARING_VIOLATION;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace lx3d {
 
@@ -20,15 +21,23 @@ bool TextLineReader::open(std::string_view windowsPath)
         result_ = detail::UnmappedPathResult(windowsPath, native.error);
         return false;
     }
-    file_ = std::fopen(native.path.c_str(), "rbe");
+    int fd = -1;
+    if (FileResult opened = OpenRegularFileForReading(native.path, fd); !opened) {
+        result_.error = opened.error;
+        result_.reason = opened.reason;
+        return false;
+    }
+    file_ = ::fdopen(fd, "rb");
     if (!file_) {
         int e = errno;
+        ::close(fd);
         result_.error = e;
         const char *d = strerrordesc_np(e);
         result_.reason = std::string("cannot open: ") + (d ? d : "unknown error");
         return false;
     }
     ended_ = false;
+    bytesRead_ = 0;
     return true;
 }
 
@@ -40,6 +49,13 @@ bool TextLineReader::readLine(std::string &line)
     bool any = false;
     for (;;) {
         int c = std::getc(file_);
+        if (c != EOF && ++bytesRead_ > kReadLimit) {
+            // The file grew past the bound while it was read.
+            ended_ = true;
+            result_.error = EFBIG;
+            result_.reason = "file is larger than " + std::to_string(kReadLimit >> 20) + " MiB";
+            return false;
+        }
         if (c == EOF || c == 0x1A) {
             // Ctrl-Z ends a text-mode file.
             ended_ = true;

@@ -2,6 +2,7 @@
 // lets tests inject the write errors they cannot provoke (no space, I/O error, denied).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,17 @@ struct FileResult {
     std::string message() const;
 };
 
-/** Reads the whole native file into bytes; ENOENT etc. on failure (bytes left empty). */
+/** Largest file the readers of this layer take: positioning, settings and project files are
+ *  a few hundred bytes, so anything near this is not one of them. */
+inline constexpr std::size_t kReadLimit = 16u << 20;
+
+/** Opens a native file for reading without ever blocking: only a regular file is taken (a
+ *  folder gives EISDIR, a FIFO, device or socket ENODEV, each with its reason) and only up to
+ *  kReadLimit bytes (EFBIG). On success fd is the open descriptor, in blocking mode. */
+FileResult OpenRegularFileForReading(const std::string &nativePath, int &fd);
+
+/** Reads the whole native file into bytes, as OpenRegularFileForReading allows; ENOENT etc. on
+ *  failure (bytes left empty). A file that grows beyond kReadLimit while read gives EFBIG. */
 FileResult ReadWholeFile(const std::string &nativePath, std::string &bytes);
 
 /** Replaces the native file with bytes: temporary file in the same folder, write, fsync,

@@ -14,7 +14,7 @@ namespace lx3d {
 /** Reads a text file line by line like a text-mode stdio stream: "\r\n" ends a line as "\n"
  *  does, a lone '\r' stays in the line, Ctrl-Z (0x1A) ends the file, the final line needs no
  *  line end. Bytes are returned as they are (CP936, unconverted). Other readers and writers
- *  may use the file meanwhile. */
+ *  may use the file meanwhile. Only regular files of at most kReadLimit bytes are read. */
 class TextLineReader {
 public:
     TextLineReader() = default;
@@ -44,6 +44,7 @@ private:
     std::FILE *file_ = nullptr;
     bool ended_ = false;
     std::size_t lineLimit_ = 0;
+    std::size_t bytesRead_ = 0;
     FileResult result_;
 };
 
