@@ -20,6 +20,7 @@ namespace qvz3d::viewer {
 
 void defineCheckCommands(ScriptRunner& runner, ViewerHost& host);
 void defineCheckPairCommands(ScriptRunner& runner, ViewerHost& host);
+void defineFlightCommands(ScriptRunner& runner, ViewerHost& host);
 
 namespace {
 
@@ -311,6 +312,7 @@ void ScriptRunner::defineBuiltins() {
          });
   defineCheckCommands(*this, host);
   defineCheckPairCommands(*this, host);
+  defineFlightCommands(*this, host);
   define("quit", "quit", [this](const auto&, std::string&) { return quit_ = true; });
 }
 

@@ -1,0 +1,50 @@
+// The timing commands of scripted runs: a flight puts the camera where the animation path
+// says, a sweep moves the mouse over the view, and both refuse what they cannot use.
+#include "viewer_fixture.h"
+
+#include "host/viewer/script_runner.h"
+
+#include <sstream>
+
+namespace qvz3d::viewer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using FlightTest = ViewerTest;
+
+TEST_F(FlightTest, AFlightHoldsTheCameraOnItsPathAndASweepMovesTheMouseOverTheView) {
+  // One control point: eye at (10, -20, 300) in scene coordinates, turned 90° about +X from
+  // looking down, so it looks north (+Y) along the ground.
+  const fs::path path = sampleDir().parent_path() / (sampleDir().filename().string() + "-one.path");
+  std::ofstream(path) << "0 10 -20 300 0.7071067811865476 0 0 0.7071067811865476\n";
+  std::ostringstream out;
+  ScriptRunner runner(*host_, out);
+  std::string error;
+  ASSERT_TRUE(runner.runLine("origin 1000 2000 0", error)) << error;
+  ASSERT_TRUE(runner.runLine("fly \"" + path.string() + "\" 0.2", error)) << error;
+  const ViewPose pose = host_->view().pose();
+  EXPECT_NEAR((pose.eye - osg::Vec3d(1010, 1980, 300)).length(), 0.0, 1e-6);
+  osg::Vec3d look = pose.target - pose.eye;
+  look.normalize();
+  EXPECT_NEAR((look - osg::Vec3d(0, 1, 0)).length(), 0.0, 1e-6);
+  EXPECT_NE(out.str().find("fly: "), std::string::npos) << out.str();
+
+  const long before = host_->view().frames();
+  QPointF last(-1, -1);
+  QObject::connect(&host_->view(), &OsgView::mouseMoved, [&last](QPointF at) { last = at; });
+  ASSERT_TRUE(runner.runLine("sweep 16", error)) << error;
+  EXPECT_GE(host_->view().frames(), before);
+  EXPECT_GT(last.x(), 0);
+  EXPECT_LT(last.y(), host_->view().height());
+  EXPECT_NE(out.str().find("sweep: 16 moves"), std::string::npos) << out.str();
+
+  for (const std::string& bad : std::vector<std::string>{"fly \"" + path.string() + "\" 0", "fly \"" + path.string() + "-missing\" 1",
+                                 "fly \"" + path.string() + "\"", "sweep 0", "sweep many"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(runner.runLine(bad, error));
+  }
+  fs::remove(path);
+}
+
+}  // namespace
+}  // namespace qvz3d::viewer::testing
