@@ -1,8 +1,7 @@
 #include "host/viewer/lod_settings_file.h"
 
-#include <windows.h>
+#include "locate/host_lod_setting.h"
 
-#include <lx3d/cp936.h>
 #include <lx3d/paths.h>
 #include <lx3d/profile_batch.h>
 
@@ -10,24 +9,9 @@
 #include <system_error>
 
 namespace qvz3d::viewer {
-namespace {
-
-std::string windowsLodSettingsPath() {
-  char executable[1024] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, executable, sizeof executable);
-  std::string path(executable, length);
-  // <A>\<B>\program.exe -> <A>\Data\QVZ3DAppLODTerrain.ini
-  for (int k = 0; k < 2; ++k) {
-    const std::size_t slash = lx3d::FindLastSeparator(path);
-    path.resize(slash == std::string::npos ? 0 : slash);
-  }
-  return path + "\\Data\\QVZ3DAppLODTerrain.ini";
-}
-
-}  // namespace
 
 std::string lodSettingsPath() {
-  const lx3d::PathResult native = lx3d::ToNativePath(windowsLodSettingsPath());
+  const lx3d::PathResult native = lx3d::ToNativePath(lx3d::HostLodSettingsFile());
   return native ? native.path : std::string();
 }
 
@@ -49,15 +33,21 @@ bool lodSettingsValue(const std::string& nativeDataFolder, std::string& value, s
 bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
   std::string value;
   if (!lodSettingsValue(nativeDataFolder, value, error)) return false;
-  const std::string ini = windowsLodSettingsPath();
+  // Named exactly as the plug-in names it, never from a path it could not read.
+  const std::string ini = lx3d::HostLodSettingsFile();
   const std::string native = lodSettingsPath();
+  if (ini.empty() || native.empty()) {
+    error = "the LOD settings file cannot be named: the program's own Windows path is unknown "
+            "(it has no Windows form, or is longer than 511 characters)";
+    return false;
+  }
   std::error_code ec;
-  if (!native.empty()) std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
+  std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
   // One replacement for both values, so the file never names a data set it does not show.
   lx3d::ProfileBatch batch;
   batch.setValue("QVLOD", "ShowOSGBLod", "1").setValue("QVLOD", "OSGBLodFileName", value);
-  if (native.empty() || ec || !batch.commit(ini)) {
-    error = "cannot write the LOD settings file " + (native.empty() ? ini : native);
+  if (ec || !batch.commit(ini)) {
+    error = "cannot write the LOD settings file " + native;
     return false;
   }
   return true;

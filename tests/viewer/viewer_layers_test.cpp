@@ -184,6 +184,14 @@ TEST_F(LayersTest, DataSetsTheSettingsCannotNameAreRefused) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(fs::path(layer->source), shown);
   }
+  // A program whose own folder has no Windows path cannot name the settings file at all (it is
+  // never taken to be "\Data\..." on the current drive).
+  lx3d::SetExecutablePathForTesting((hostDir / "a\\b" / "bin" / "qvz3d-viewer").string());
+  const bool atRootBefore = fs::exists("/Data/QVZ3DAppLODTerrain.ini");
+  error.clear();
+  EXPECT_EQ(host_->openDataSet(kPositioningLayerName, tileSet("other").string(), error), nullptr);
+  EXPECT_NE(error.find("cannot be named"), std::string::npos) << error;
+  EXPECT_EQ(fs::exists("/Data/QVZ3DAppLODTerrain.ini"), atRootBefore);
   lx3d::SetExecutablePathForTesting("");
 }
 
