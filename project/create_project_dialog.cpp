@@ -196,6 +196,8 @@ void CLX3DCreatePrjDlg::OnCreateProject() {
     const lx3d::ProjectWriteResult written = lx3d::WriteProjectFiles(
         projectFileCombo.GetSelectedPath().str(), cityModelPage->GetIndexEntries(),
         terrainPage->GetTerrainPath().str(), obliquePage->GetDatasets());
+    // Picked points that no init.ini receives would otherwise vanish with the wizard unseen.
+    const CString unwritten = obliquePage->DescribeUnwrittenDatasets();
     if (!written.ok()) {
         // Nothing the user entered is lost: the wizard stays as it is, and OK can be pressed
         // again once the cause is mended.
@@ -204,9 +206,11 @@ void CLX3DCreatePrjDlg::OnCreateProject() {
             message += "\n";
             message += failure.message().c_str();
         }
+        if (!unwritten.IsEmpty()) message += "\n" + unwritten;
         ShowNotice(*this, message);
         return;
     }
+    if (!unwritten.IsEmpty()) ShowNotice(*this, unwritten);
 
     windowCreated = FALSE;
     CDialog::OnOK();

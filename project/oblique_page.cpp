@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "frame/host_interfaces.h"
+#include "locate/coordinate_limit.h"
+#include "locate/location_files.h"
+#include "locate/location_texts.h"
 #include "project/browse_folder.h"
 #include "project/wizard_texts.h"
 #include "resources/resource.h"
@@ -12,6 +15,17 @@
 namespace {
 void ShowNotice(CWnd& owner, LPCSTR text) {
     owner.MessageBox(text, wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
+}
+
+/** The positioning the project writer writes for a data set: the two-point method. */
+lx3d::LocationRecord WrittenRecord(const ObliqueDataset& dataset) {
+    lx3d::LocationRecord record;
+    record.locationType = lx3d::kTwoPointMethod;
+    record.photoPoint1 = dataset.photoPoint1;
+    record.photoPoint2 = dataset.photoPoint2;
+    record.modelPoint1 = dataset.modelPoint1;
+    record.modelPoint2 = dataset.modelPoint2;
+    return record;
 }
 }  // namespace
 
@@ -78,9 +92,38 @@ std::vector<ObliqueDataset> CLX3DDozoDavizad::GetDatasets() const {
     copy.reserve(datasets.size());
     for (const ObliqueDatasetEntry& entry : datasets) {
         copy.push_back(entry.dataset);
-        copy.back().pointsSet = entry.photoSidePicked && entry.modelSidePicked;
+        copy.back().pointsSet = entry.photoSidePicked && entry.modelSidePicked &&
+                                !lx3d::FindLocationFault(WrittenRecord(entry.dataset));
     }
     return copy;
+}
+
+CString CLX3DDozoDavizad::DescribeUnwrittenDatasets() const {
+    CString lines;
+    for (size_t i = 0; i < datasets.size(); ++i) {
+        const ObliqueDatasetEntry& entry = datasets[i];
+        LPCSTR reason = nullptr;
+        if (entry.photoSidePicked != entry.modelSidePicked)
+            reason = entry.photoSidePicked ? wizard_text::kOnlyPhotoSidePicked
+                                           : wizard_text::kOnlyModelSidePicked;
+        else if (entry.photoSidePicked && lx3d::FindLocationFault(WrittenRecord(entry.dataset)))
+            reason = wizard_text::kPointsCannotPlace;
+        if (reason == nullptr) continue;
+        CString line;
+        line.Format(wizard_text::kUnwrittenDatasetFormat, static_cast<int>(i) + 1,
+                    entry.dataset.path.c_str(), reason);
+        lines += "\n";
+        lines += line;
+    }
+    if (lines.IsEmpty()) return lines;
+    return CString(wizard_text::kUnwrittenDatasetsLead) + lines;
+}
+
+int CLX3DDozoDavizad::IndexOfEntry(unsigned id) const {
+    for (size_t i = 0; i < datasets.size(); ++i) {
+        if (datasets[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int CLX3DDozoDavizad::SelectedDataset() const {
@@ -95,6 +138,7 @@ void CLX3DDozoDavizad::OnAddDataset() {
     if (folder.IsEmpty()) return;
     ObliqueDatasetEntry entry;
     entry.dataset.path = folder.str();
+    entry.id = ++lastEntryId;
     datasets.push_back(std::move(entry));
     RebuildDatasetGrid(-1);
 }
@@ -139,10 +183,24 @@ void CLX3DDozoDavizad::OnMoveDatasetDown() {
     MoveDataset(index, index + 1);
 }
 
-void CLX3DDozoDavizad::OnPickFinished(int dataset, ObliquePagePick::Side side,
-                                      const AcGePoint3d& point1, const AcGePoint3d& point2) {
+void CLX3DDozoDavizad::OnPickFinished(unsigned entryId, const std::string& pickedPath,
+                                      ObliquePagePick::Side side, const AcGePoint3d& point1,
+                                      const AcGePoint3d& point2) {
+    const bool photoSide = side == ObliquePagePick::Side::Photo;
+    const int dataset = IndexOfEntry(entryId);
+    // Photography points are coordinates of the folder they were picked on; model points are
+    // the scene's and stay good for the same entry whatever folder it names now.
+    if (dataset < 0 || (photoSide && datasets[static_cast<size_t>(dataset)].dataset.path != pickedPath)) {
+        ShowNotice(*this, wizard_text::kPickDropped);
+        return;
+    }
+    if (!lx3d::IsWithinCoordinateLimit(point1) || !lx3d::IsWithinCoordinateLimit(point2)) {
+        ShowNotice(*this, photoSide ? lx3d::texts::kInvalidPhotoCoordinate
+                                    : lx3d::texts::kInvalidModelCoordinate);
+        return;
+    }
     ObliqueDatasetEntry& entry = datasets[static_cast<size_t>(dataset)];
-    if (side == ObliquePagePick::Side::Photo) {
+    if (photoSide) {
         entry.dataset.photoPoint1 = point1;
         entry.dataset.photoPoint2 = point2;
         entry.photoSidePicked = true;

@@ -20,6 +20,9 @@ struct ObliqueDatasetEntry {
     ObliqueDataset dataset;
     bool photoSidePicked = false;  ///< photoPoint1/2 came from a pick
     bool modelSidePicked = false;  ///< modelPoint1/2 came from a pick
+    /** Names the entry for as long as it is listed, wherever it moves: a pick finds its entry
+     *  by this, never by position or folder (one folder may be listed twice). Never 0. */
+    unsigned id = 0;
 };
 
 /** Child page that keeps the ordered list of data sets and shows it in a property grid, one
@@ -37,8 +40,14 @@ public:
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd) override;
 
     /** Copy of the list at the moment of the call, first category first. A data set counts as
-     *  positioned (pointsSet) once both of its sides have been picked. */
+     *  positioned (pointsSet) once both of its sides have been picked and its points can place
+     *  it (within the coordinate limit, a finite registration). */
     std::vector<ObliqueDataset> GetDatasets() const;
+    /** One line for each data set with picked points that OK leaves without an init.ini, and
+     *  why (one side only, or points that cannot place it); empty when there is none. */
+    CString DescribeUnwrittenDatasets() const;
+    /** Index of the listed entry id names; -1 when it is no longer listed. */
+    int IndexOfEntry(unsigned id) const;
 
     /** Clears the grid and builds the rows of every data set; the "路径" row of data set
      *  selectIndex, or null when selectIndex names none. */
@@ -71,9 +80,12 @@ protected:
     int SelectedDataset() const;
     void MoveDataset(int from, int to);
     void ReleaseHostDrawings();
-    /** Stores the points of a finished pick and shows them. */
-    void OnPickFinished(int dataset, ObliquePagePick::Side side, const AcGePoint3d& point1,
-                        const AcGePoint3d& point2);
+    /** Stores the points of a finished pick into the entry entryId names and shows them; a pick
+     *  whose entry is gone, whose photography side was picked on a folder the entry no longer
+     *  names (pickedPath), or whose points lie beyond the coordinate limit is dropped with a
+     *  message. */
+    void OnPickFinished(unsigned entryId, const std::string& pickedPath, ObliquePagePick::Side side,
+                        const AcGePoint3d& point1, const AcGePoint3d& point2);
     void OnPathTyped(CXTPPropertyGridItem* row);
     /** Gives data set index the folder path; another folder than before drops the picked
      *  photography side, whose points belong to the old folder's coordinates. */
@@ -90,4 +102,5 @@ protected:
 private:
     friend class ObliquePagePick;
     ObliquePagePick pick;
+    unsigned lastEntryId = 0;
 };

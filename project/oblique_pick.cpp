@@ -44,7 +44,7 @@ ObliquePagePick::~ObliquePagePick() { Abandon(); }
 void ObliquePagePick::Begin(int index, Side pickSide) {
     Abandon();
     if (index < 0 || index >= static_cast<int>(page.datasets.size())) return;
-    dataset = index;
+    entryId = page.datasets[static_cast<size_t>(index)].id;
     datasetPath = page.datasets[static_cast<size_t>(index)].dataset.path;
     side = pickSide;
     point1 = AcGePoint3d();
@@ -53,12 +53,14 @@ void ObliquePagePick::Begin(int index, Side pickSide) {
     dragPhase = 0;
     sceneOrigin = CurrentSceneOrigin();
     if (side == Side::Photo) {
-        placement = lx3d::LoadDataSetPlacement(datasetPath);
         if (!ShowDatasetForPick()) {
             Stop();
             ShowAgain();
             return;
         }
+        // Read after the layer was built from the same files, so that a click is mapped back
+        // through exactly the placement it landed on.
+        placement = lx3d::LoadDataSetPlacement(datasetPath);
     }
     pickMode = side == Side::Photo ? 1 : 3;
     active = true;
@@ -66,21 +68,28 @@ void ObliquePagePick::Begin(int index, Side pickSide) {
 }
 
 bool ObliquePagePick::ShowDatasetForPick() {
-    if (HostShowsDataset(datasetPath)) return true;
+    // The host's layer was placed by the files as they were when it was added (an earlier OK
+    // of the wizard may have written init.ini since): like the tool's load, build it anew.
+    const bool hostLayer = HostShowsDataset(datasetPath);
+    const char* layerName = hostLayer ? lx3d::texts::kLayerName : wizard_text::kPickLayerName;
     CQmLayerList* layers = CQmLayerList::Instance();
     QVZ3D::HostString error;
     // A layer left from an earlier pick would show another data set.
-    if (CQmLayer* stale = layers->Find(wizard_text::kPickLayerName))
-        layers->RemoveLayer(stale, error);
+    if (CQmLayer* old = layers->Find(layerName)) {
+        if (!layers->RemoveLayer(old, error)) {
+            page.MessageBox(error.c_str(), wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
+    }
 
     CString descriptor;
-    descriptor.Format("TYPE:OSGBLOD;URL:%s;LAYER:%s;Visible:1", datasetPath.c_str(),
-                      wizard_text::kPickLayerName);
+    descriptor.Format(lx3d::texts::kLayerDescriptorFormat, datasetPath.c_str(), layerName);
     if (layers->AddLayer(descriptor.GetString(), error, true, true) == nullptr) {
         page.MessageBox(error.c_str(), wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    pickLayerAdded = true;
+    // The host's own layer stays when the pick ends, as the tool's load leaves it.
+    pickLayerAdded = !hostLayer;
     return true;
 }
 
@@ -115,12 +124,10 @@ void ObliquePagePick::SetPickMode(int mode) {
     if (mode != 0 || !active) return;
     // The listener ends every pick with mode 0: after the second click, or after a miss.
     const bool stored = secondPointClicked;
-    const int index = dataset;
+    const unsigned entry = entryId;
     const std::string path = datasetPath;
     Stop();
-    const bool sameDataset = index >= 0 && index < static_cast<int>(page.datasets.size()) &&
-                             page.datasets[static_cast<size_t>(index)].dataset.path == path;
-    if (stored && sameDataset) page.OnPickFinished(index, side, point1, point2);
+    if (stored) page.OnPickFinished(entry, path, side, point1, point2);
 }
 
 void ObliquePagePick::StorePickedPoint(const AcGePoint3d& world, int mode) {

@@ -18,8 +18,10 @@ class CLX3DDozoDavizad;
  * Photography-side points are stored in the data set's own coordinates (through the
  * registration its files give), model-side points in model coordinates (world minus the
  * scene origin). The listener feeds the pick while the positioning dialog has none pending. A
- * miss ends it without storing anything. While the photography side is picked and the host
- * does not show the data set, the pick shows it in a layer of its own.
+ * miss ends it without storing anything. Before the photography side is picked, the data set
+ * is shown as its files place it now: the host's own layer, when it shows this data set, is
+ * built anew; otherwise the pick shows it in a layer of its own. The finished pick goes to the
+ * entry it began for, wherever that has moved (see CLX3DDozoDavizad::OnPickFinished).
  */
 class ObliquePagePick final : public PickTarget {
 public:
@@ -62,8 +64,8 @@ private:
     bool active = false;
     int pickMode = 0;
     int dragPhase = 0;
-    int dataset = -1;
-    std::string datasetPath;
+    unsigned entryId = 0;     ///< ObliqueDatasetEntry::id of the data set picked for
+    std::string datasetPath;  ///< its folder when the pick began
     Side side = Side::Photo;
     AcGePoint3d point1;  ///< photography or model coordinates, by side
     AcGePoint3d point2;

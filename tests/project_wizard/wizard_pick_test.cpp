@@ -1,8 +1,13 @@
 // Picking both sides of a data set in the 3D view from the data-set grid, and what OK then
 // writes into the data set's init.ini.
+#include <algorithm>
 #include <fstream>
 
+#include <QAbstractButton>
+
 #include <XTToolkitPro.h>
+
+#include "lx3d/mfc/qt_bridge.h"
 
 #include "lx3d/test_hooks.h"
 #include "tests/support/trail_byte_names.h"
@@ -12,6 +17,8 @@ namespace lx3d::wizardtest {
 namespace {
 
 constexpr int kOk = 1;
+constexpr int kDatasetDelete = 119;
+constexpr int kDatasetUp = 120;
 const std::string kPickLayer = "工程向导拾取";
 const std::string kLine = "QmPrjDragLineName";
 
@@ -43,9 +50,12 @@ protected:
     }
 
     std::filesystem::path project() const { return scratch / "demo.proj"; }
-    void Ok() {
+    /** Names the project, chooses its file and presses OK; noticed: OK then tells of data
+     *  sets it leaves without init.ini (answered). */
+    void Ok(bool noticed = false) {
         TypeName("demo");
         ChooseProjectFile(WindowsPath(project()));
+        if (noticed) prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
         Click(kOk);
     }
 };
@@ -98,7 +108,7 @@ TEST_P(PathAfterPickTest, AnotherFolderDropsThePhotographySide) {
     EXPECT_EQ(Value("两点定位/倾斜摄影/点1"),
               otherFolder ? "0.000,0.000,0.000" : "110.000,20.000,5.000");
     EXPECT_EQ(Value("两点定位/三维模型/点1"), "100.000,50.000,0.000");
-    Ok();
+    Ok(otherFolder);  // the model side alone is left
     EXPECT_EQ(ReadBytes(other / "init.ini"), otherBefore);
     EXPECT_EQ(std::filesystem::exists(set / "init.ini"), !otherFolder);
 }
@@ -172,24 +182,122 @@ TEST_F(WizardPickTest, MissEndsThePickWithoutStoringAnything) {
     EXPECT_EQ(Value("两点定位/三维模型/点1"), "0.000,0.000,0.000");
 }
 
-TEST_F(WizardPickTest, OneSideAloneWritesNoPositioning) {
+// Data sets with one side picked get no init.ini; OK says which and why in one message before
+// the wizard goes, and says nothing of a data set never picked.
+TEST_F(WizardPickTest, OneSideAloneWritesNoPositioningAndOkSaysSo) {
+    const std::filesystem::path model = MakeFolder("model-only");
+    const std::filesystem::path photo = MakeFolder("photo-only");
+    const std::filesystem::path both = MakeFolder("both");
+    std::ofstream(model / "init.ini") << "[LODTerrain]\r\nLocationType=1\r\n";
+    const std::string before = ReadBytes(model / "init.ini");
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(model));
+    AddDataset(WindowsPath(MakeFolder("untouched")));
+    AddDataset(WindowsPath(photo));
+    AddDataset(WindowsPath(both));
+    const auto pick = [&](int category, const char* side) {
+        PressRowButton(GridRow(category, std::string("两点定位/") + side));
+        for (QV3DViewAPI::AcGePoint3d world : {QV3DViewAPI::AcGePoint3d{200, 50, 0}, {220, 50, 0}}) {
+            host->ScriptHit(world);
+            host->SendClick();
+        }
+        testhost::HostApplication::ProcessEvents();
+    };
+    pick(0, "三维模型");
+    pick(2, "倾斜摄影");
+    pick(3, "倾斜摄影");
+    pick(3, "三维模型");
+    Ok(true);
+    const std::vector<lx3d::ui::PromptRecord> records = prompts.Records();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const auto& r) { return r.request.kind == PromptKind::Message; }),
+              1);
+    EXPECT_EQ(TakePromptTexts().back(), "以下倾斜摄影数据未写入定位文件init.ini：\n"
+                                        "倾斜摄影数据1（" + WindowsPath(model) +
+                                        "）：只拾取了三维模型一侧，还需拾取倾斜摄影一侧\n"
+                                        "倾斜摄影数据3（" + WindowsPath(photo) +
+                                        "）：只拾取了倾斜摄影一侧，还需拾取三维模型一侧");
+    EXPECT_EQ(records.back().request.caption, "提示");
+    EXPECT_EQ(Wizard(), nullptr);
+    EXPECT_EQ(ReadBytes(model / "init.ini"), before);
+    EXPECT_FALSE(std::filesystem::exists(photo / "init.ini"));
+    EXPECT_TRUE(std::filesystem::exists(both / "init.ini"));
+    EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=model-only\r\nOSGBLOD=untouched\r\n"
+                                    "OSGBLOD=photo-only\r\nOSGBLOD=both\r\n");
+}
+
+// The same folder listed twice, and the list changed while a pick ran (the wizard is hidden
+// then, so only a program drives its buttons): a finished pick goes to the entry it began for,
+// wherever that has moved, and is dropped with a word when that entry is gone.
+class ListChangedDuringPickTest : public WizardPickTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ListChangedDuringPickTest, PickNeverLandsInAnotherEntry) {
+    const bool deleted = GetParam();
     const std::filesystem::path set = MakeFolder("set1");
-    std::ofstream(set / "init.ini") << "[LODTerrain]\r\nLocationType=1\r\n";
-    const std::string before = ReadBytes(set / "init.ini");
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(set));
-    PickSide("三维模型", {200, 50, 0}, {210, 50, 0}, {220, 50, 0});
-    Ok();
-    EXPECT_EQ(ReadBytes(set / "init.ini"), before);
-    EXPECT_EQ(ReadBytes(project()), "LOD=\r\nOSGBLOD=set1\r\n");
+    AddDataset(WindowsPath(set));
+    QWidget* wizard = Wizard();
+    const int picked = deleted ? 0 : 1;
+    SelectGridRow(GridRow(picked, "路径"));
+    PressRowButton(GridRow(picked, "两点定位/三维模型"));
+    ASSERT_EQ(Wizard(), nullptr);
+    auto* button = dynamic_cast<QAbstractButton*>(
+        lx3d::mfc::FindControl(wizard, deleted ? kDatasetDelete : kDatasetUp));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    TakePromptTexts();
+    if (deleted) prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
+    for (QV3DViewAPI::AcGePoint3d world : {QV3DViewAPI::AcGePoint3d{200, 50, 0}, {220, 50, 0}}) {
+        host->ScriptHit(world);
+        host->SendClick();
+    }
+    testhost::HostApplication::ProcessEvents();
+    Open();
+    if (deleted) {
+        EXPECT_EQ(TakePromptTexts(),
+                  std::vector<std::string>{"拾取期间该倾斜摄影数据已被删除或更换了路径，拾取的点未保存"});
+        ASSERT_EQ(DatasetCategories().size(), 1u);
+        EXPECT_EQ(Value("两点定位/三维模型/点2"), "0.000,0.000,0.000");
+    } else {
+        EXPECT_EQ(TakePromptTexts(), std::vector<std::string>{});
+        ASSERT_EQ(DatasetCategories().size(), 2u);
+        EXPECT_EQ(Value("两点定位/三维模型/点2"), "120.000,50.000,0.000");  // moved to the top
+        EXPECT_EQ(Utf8(GridRow(1, "两点定位/三维模型/点2")->GetValue().str()), "0.000,0.000,0.000");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ListChangedDuringPickTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Deleted" : "Moved"; });
+
+// A pick whose points lie beyond the coordinate limit (here through a data set whose
+// registration shrinks it a million-fold) is refused with the tool's coordinate message.
+TEST_F(WizardPickTest, PointsBeyondTheCoordinateLimitAreRefused) {
+    const std::filesystem::path set = MakeFolder("set1");
+    std::ofstream(set / "init.ini") << "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=0,0,0\r\n"
+                                       "Ogre_Position1=0,0,0\r\nOSG_Position2=1000000000,0,0\r\n"
+                                       "Ogre_Position2=1000,0,0\r\n";
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(set));
+    TakePromptTexts();
+    prompts.Then(PromptKind::Message, PromptAnswer::Button(IDOK));
+    PickSide("倾斜摄影", {100, 0, 0}, {1100, 0, 0}, {1200, 0, 0});
+    EXPECT_EQ(TakePromptTexts(), std::vector<std::string>{"倾斜摄影坐标无效，请输入合法坐标"});
+    EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "0.000,0.000,0.000");
 }
 
 // The host's LOD settings name the data set; it is shown only while the scene holds the layer
 // the host shows it in (the settings file stays from earlier runs).
 class HostSettingsPickTest : public WizardPickTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(HostSettingsPickTest, DataSetTheHostShowsIsNotAddedAgain) {
+// A data set the host shows in its own layer is shown as its files place it now: the host's
+// layer is built anew before each photography pick (an earlier OK may have written init.ini
+// since it was added), and no second copy is added.
+TEST_P(HostSettingsPickTest, DataSetTheHostShowsIsBuiltAnewNotAddedTwice) {
     const bool layerShown = GetParam();
     const std::filesystem::path set = MakeFolder("set1");
     const std::filesystem::path data = MakeFolder("host/Data");
@@ -201,9 +309,30 @@ TEST_P(HostSettingsPickTest, DataSetTheHostShowsIsNotAddedAgain) {
     SelectPage(1);
     AddDataset(WindowsPath(set));
     PickSide("倾斜摄影", {110, 0, 0}, {120, 0, 0}, {130, 0, 0});
-    EXPECT_EQ(host->CountOf("CQmLayerList::AddLayer"), layerShown ? 0 : 1);
+    const std::string layer = layerShown ? "倾斜摄影定位" : kPickLayer;
+    const std::vector<testhost::HostCall> added = host->CallsTo("CQmLayerList::AddLayer");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(Utf8(added[0].args[0]),
+              "TYPE:OSGBLOD;URL:" + WindowsPath(set) + ";LAYER:" + layer + ";Visible:1");
+    // The host's layer before it is added again; the pick's own layer when the pick ends.
+    EXPECT_EQ(host->CountOf("CQmLayerList::RemoveLayer"), 1);
     EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "130.000,0.000,0.000");
     EXPECT_EQ(host->FindSceneLayer(Cp936(kPickLayer)), nullptr);
+    EXPECT_EQ(host->FindSceneLayer(Cp936("倾斜摄影定位")) != nullptr, layerShown);
+
+    // The first OK positions the data set; the next wizard's pick maps through that file.
+    PickSide("三维模型", {0, 0, 0}, {50, 0, 0}, {100, 0, 0});
+    Ok();
+    ASSERT_EQ(Wizard(), nullptr);
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(set));
+    host->ClearCalls();
+    PickSide("倾斜摄影", {100, 0, 0}, {150, 0, 0}, {200, 0, 0});
+    EXPECT_EQ(host->CountOf("CQmLayerList::AddLayer"), 1);
+    // init.ini: photo 110..130 on model -100..0 (scale 5): world 100 and 200 are photo 130, 150.
+    EXPECT_EQ(Value("两点定位/倾斜摄影/点1"), "130.000,0.000,0.000");
+    EXPECT_EQ(Value("两点定位/倾斜摄影/点2"), "150.000,0.000,0.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, HostSettingsPickTest, ::testing::Bool(),
