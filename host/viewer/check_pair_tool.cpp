@@ -42,6 +42,8 @@ CheckDock& CheckPairTool::showDock() {
   if (!dock_) {
     dock_ = new CheckDock(*this, &host_.window());
     host_.window().addDockWidget(Qt::BottomDockWidgetArea, dock_);
+    // A few rows and the footer; the view keeps the most of the window.
+    host_.window().resizeDocks({dock_}, {220}, Qt::Vertical);
   }
   dock_->show();
   dock_->raise();
