@@ -1,6 +1,7 @@
 #include "host/viewer/check_pair_tool.h"
 
 #include "host/viewer/check_dock.h"
+#include "host/viewer/check_pair_marks.h"
 #include "host/viewer/viewer_host.h"
 
 #include <lx3d/atomic_file.h>
@@ -33,6 +34,7 @@ CheckPairTool::CheckPairTool(ViewerHost& host) : host_(host) {
   connect(&host_, &ViewerHost::escapePressed, this, &CheckPairTool::cancel);
   // The tool's Apply removes its layer and loads it again, placed by the new init.ini.
   connect(&host_, &ViewerHost::layersChanged, this, [this] { table_.setFrame(currentFrame()); });
+  connect(&table_, &CheckPairTable::summaryChanged, this, &CheckPairTool::drawMarks);
   table_.setFrame(currentFrame());
 }
 
@@ -65,7 +67,15 @@ std::optional<checks::DataSetFrame> CheckPairTool::currentFrame() const {
 void CheckPairTool::setStep(Step step, const QString& prompt) {
   step_ = step;
   prompt_ = prompt;
+  drawMarks();
   emit promptChanged(prompt_);
+}
+
+void CheckPairTool::drawMarks() {
+  std::optional<AcGePoint3d> pending;
+  if (step_ == Step::Model && table_.frame()) pending = table_.frame()->toWorld(pendingDataSet_);
+  drawCheckPairMarks(host_.scene(), table_, pending);
+  host_.view().update();
 }
 
 bool CheckPairTool::start(QString& error) {

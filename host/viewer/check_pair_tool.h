@@ -61,6 +61,7 @@ class CheckPairTool : public QObject {
  private:
   bool takeClick(QPointF position);
   void setStep(Step step, const QString& prompt);
+  void drawMarks();
 
   ViewerHost& host_;
   CheckPairTable table_;

@@ -3,6 +3,7 @@
 #include "viewer_fixture.h"
 
 #include "host/viewer/check_dock.h"
+#include "host/viewer/check_pair_marks.h"
 #include "host/viewer/check_pair_tool.h"
 #include "host/viewer/host_services.h"
 
@@ -192,6 +193,12 @@ TEST_F(CheckPairsTest, EscEndsAPendingPairAndTheNextClickIsThePluginsAgain) {
   const osg::Vec3d roof = checkPoint("C4-roof").model + kOrigin;
   clickRoof(roof);
   ASSERT_EQ(tool().step(), CheckPairTool::Step::Model);
+  // The pending point is marked where it was picked (drawings are in model coordinates).
+  const auto marks = host_->scene().polylines();
+  ASSERT_EQ(marks.count(kCheckMarkName), 1u);
+  ASSERT_EQ(marks.at(kCheckMarkName).size(), 3u);
+  for (const auto& arm : marks.at(kCheckMarkName))
+    EXPECT_NEAR(((arm.front() + arm.back()) * 0.5 + kOrigin - roof).length(), 0, 1e-2);
 
   ASSERT_TRUE(QApplication::focusWidget());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -200,6 +207,7 @@ TEST_F(CheckPairsTest, EscEndsAPendingPairAndTheNextClickIsThePluginsAgain) {
   EXPECT_EQ(tool().step(), CheckPairTool::Step::None);
   EXPECT_EQ(dock.promptText(), QString());
   EXPECT_EQ(tool().table().rowCount(), 0);
+  EXPECT_EQ(host_->scene().polylines().count(kCheckMarkName), 0u);
   EXPECT_EQ(listener_.clicks, 0);
   clickRoof(roof);
   EXPECT_EQ(listener_.clicks, 1);
@@ -229,6 +237,9 @@ TEST_F(CheckPairsTest, DockShowsRowsInWorldCoordinatesAndDeletesTheSelected) {
   EXPECT_EQ(dock.summaryText(),
             "检查点：3    三维 RMS：0.804 m    平面 RMS：0.289 m    高程 RMS：0.751 m    最大三维偏差：1.300 m");
 
+  // Per row a cross at either point and the offset between them.
+  EXPECT_EQ(host_->scene().polylines().at(kCheckMarkName).size(), 3u * 7);
+
   view->selectRow(0);
   QTest::mouseClick(dock.findChild<QPushButton*>("checkDelete"), Qt::LeftButton);
   ASSERT_EQ(tool().table().rowCount(), 2);
@@ -240,6 +251,7 @@ TEST_F(CheckPairsTest, DockShowsRowsInWorldCoordinatesAndDeletesTheSelected) {
   ASSERT_TRUE(host_->removeLayer(host_->scene().findLayer(kPositioningLayerName), ignored));
   EXPECT_EQ(cell(0, CheckPairTable::kDataSetX), "—");
   EXPECT_EQ(dock.summaryText(), "检查点：2    （场景中没有倾斜摄影数据，无法计算偏差）");
+  EXPECT_EQ(host_->scene().polylines().at(kCheckMarkName).size(), 2u * 3) << "only the model points remain known";
   EXPECT_FALSE(tool().start(error));
   EXPECT_FALSE(tool().addWorldPair("C", point(a), point(a), error));
 }
