@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <charconv>
@@ -273,9 +274,15 @@ void ScriptRunner::defineBuiltins() {
     host.noteWrittenFile(info.absoluteFilePath().toStdString());
     return true;
   });
-  define("print", "print layers|camera|written", [&host, &out](const auto& args, std::string& error) {
-    const std::string what = args.size() == 1 ? args[0] : "";
-    if (what == "layers") {
+  define("print", "print layers|camera|written|file PATH", [&host, &out](const auto& args, std::string& error) {
+    const std::string what = args.size() == 1 || (args.size() == 2 && args[0] == "file") ? args[0] : "";
+    if (what == "file") {
+      // A file as it stands at this step of the run (the plug-in rewrites its files in place).
+      QFile file(QString::fromStdString(args[1]));
+      if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return (error = "cannot read " + args[1]), false;
+      while (!file.atEnd()) out << "file " << args[1] << ": " << file.readLine(4096).trimmed().toStdString() << std::endl;
+    } else if (what == "layers") {
       for (const auto& layer : host.scene().layers())
         out << "layer \"" << layer->name << "\" type " << layer->type
             << (layer->visible ? " visible " : " hidden ") << layer->source << std::endl;
