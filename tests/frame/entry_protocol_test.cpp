@@ -54,6 +54,16 @@ TEST_F(EntryProtocol, NullInterfaceTableIsRefusedAndChangesNothing) {
     EXPECT_TRUE(host->Calls().empty());
 }
 
+TEST_F(EntryProtocol, NullTableAfterARealOneKeepsTheRealOne) {
+    HandOver();
+    EXPECT_FALSE(host->SendEntry(QVZ3D::kEntryInterfaces, nullptr));
+    host->ClearCalls();
+    host->SendCommand("LoadDozoDavizad");
+    EXPECT_EQ(host->CountOf("ViewWindow.GetViewWindow"), 1) << "the host's services still serve";
+    EXPECT_TRUE(host->SendEntry(QVZ3D::kEntryDetach, nullptr));
+    EXPECT_EQ(host->CountOf("Messages.Unsubscribe"), 1);
+}
+
 TEST_F(EntryProtocol, MissingMessageServiceSkipsSubscribing) {
     host->Interfaces().messages = nullptr;
     HandOver();

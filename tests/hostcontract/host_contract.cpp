@@ -2,6 +2,7 @@
 // the host libraries, each checked through its observable effect rather than its inner working.
 #include "host_contract.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,17 +52,38 @@ TEST_P(HostContract, LayerListAddsFindsWalksAndRemovesALayer) {
     ASSERT_NE(layer, nullptr) << error.c_str();
     host->ProcessEvents();
     EXPECT_EQ(list->Find(kLayerName), layer);
+    // The plug-in takes layers of types 1 and 4 for the scene's model: a data set is none.
+    EXPECT_NE(layer->GetLayerType(), 1);
+    EXPECT_NE(layer->GetLayerType(), 4);
 
-    bool walked = false;
-    int steps = 0;
+    // A plug-in walks with while (NextLayer(cursor)): the walk must end after the last layer,
+    // each layer once, or the plug-in spins for ever.
+    std::vector<CQmLayer*> walked;
     CQmLayer* cursor = nullptr;
-    while (list->NextLayer(cursor) && steps++ < 100000) walked = walked || cursor == layer;
-    EXPECT_TRUE(walked) << "NextLayer never reached the added layer";
+    bool ended = false;
+    for (int step = 0; step < 10000 && !ended; ++step) {
+        if (list->NextLayer(cursor))
+            walked.push_back(cursor);
+        else
+            ended = true;
+    }
+    EXPECT_TRUE(ended) << "NextLayer never answered false";
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), layer), 1) << "the added layer, once";
+    std::vector<CQmLayer*> distinct = walked;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a layer twice";
 
     error = HostString();
     EXPECT_TRUE(list->RemoveLayer(layer, error)) << error.c_str();
     host->ProcessEvents();
     EXPECT_EQ(list->Find(kLayerName), nullptr);
+}
+
+TEST_P(HostContract, CityModelsAreLayersOfAModelType) {
+    CQmLayer* model = CQmLayerList::Instance()->Find(host->ModelLayerName().c_str());
+    ASSERT_NE(model, nullptr);
+    const int type = model->GetLayerType();
+    EXPECT_TRUE(type == 1 || type == 4) << "type " << type;
 }
 
 TEST_P(HostContract, RefusedLayerComesWithAReason) {

@@ -48,6 +48,8 @@ public:
     virtual HWND ExpectedViewWindow() = 0;
     /** The scene origin when the host has one. */
     virtual std::optional<QV3DViewAPI::AcGePoint3d> ExpectedOrigin() = 0;
+    /** Name (CP936) of a layer the host shows a city model in. */
+    virtual std::string ModelLayerName() = 0;
     /** A scene part with a box, when the host knows one. */
     virtual std::optional<std::string> BoxedPartName() = 0;
     /** A world point that lies in the view, so that texts can be placed at it. */

@@ -11,6 +11,7 @@ public:
         host.scene.origin = {1000.0, 2000.0, 30.0};
         host.scene.partBoxes["\xb3\xa1\xbe\xb0.model"] = {{0, 0, 0}, {50, 60, 70}};
         if (withView) host.scene.viewWindow = reinterpret_cast<HWND>(&viewStandIn);
+        host.AddSceneLayer(ModelLayerName(), 1);
     }
 
     QVZ3D::HostInterfaceTable Interfaces() override { return host.Interfaces(); }
@@ -43,6 +44,7 @@ public:
         if (!host.scene.originAvailable) return std::nullopt;
         return host.scene.origin;
     }
+    std::string ModelLayerName() override { return "city-models"; }
     std::optional<std::string> BoxedPartName() override { return "\xb3\xa1\xbe\xb0.model"; }
     QV3DViewAPI::AcGePoint3d VisiblePoint() override { return {1010.0, 2020.0, 31.5}; }
 

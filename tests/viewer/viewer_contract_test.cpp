@@ -82,6 +82,7 @@ class ViewerFixture final : public HostFixture {
   std::optional<QV3DViewAPI::AcGePoint3d> ExpectedOrigin() override {
     return QV3DViewAPI::AcGePoint3d{origin_.x(), origin_.y(), origin_.z()};
   }
+  std::string ModelLayerName() override { return "city"; }
   std::optional<std::string> BoxedPartName() override {
     return qvz3d::viewer::toCp936(qvz3d::viewer::kModelPartName);
   }
