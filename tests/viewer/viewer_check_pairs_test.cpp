@@ -11,7 +11,9 @@
 
 #include <lx3d/atomic_file.h>
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -221,7 +223,16 @@ TEST_F(CheckPairsTest, DockShowsRowsInWorldCoordinatesAndDeletesTheSelected) {
   ASSERT_TRUE(tool().addWorldPair("A", point(a), point(a + osg::Vec3d(0.3, -0.4, 1.2)), error));
   ASSERT_TRUE(tool().addWorldPair("B", point(b), point(b + osg::Vec3d(0, 0, -0.5)), error));
   ASSERT_TRUE(tool().addWorldPair("", point(b), point(b), error));
-  CheckDock& dock = tool().showDock();
+  EXPECT_FALSE(tool().dock());
+  QAction* entry = nullptr;
+  for (QAction* action : host_->window().toolsMenu()->actions())
+    if (action->text() == QStringLiteral("定位检查")) entry = action;
+  ASSERT_TRUE(entry) << "工具 > 定位检查";
+  entry->trigger();
+  ASSERT_TRUE(tool().dock());
+  CheckDock& dock = *tool().dock();
+  EXPECT_TRUE(dock.isVisible());
+  EXPECT_EQ(dock.windowTitle(), QStringLiteral("定位检查"));
   QTableView* view = dock.tableView();
   auto cell = [&](int row, int column) { return view->model()->index(row, column).data().toString(); };
   EXPECT_EQ(view->model()->headerData(CheckPairTable::kDz, Qt::Horizontal).toString(), "dZ");
