@@ -5,7 +5,6 @@
 #include "host/viewer/viewer_host.h"
 
 #include <lx3d/atomic_file.h>
-#include <lx3d/paths.h>
 
 #include <QAction>
 #include <QMenu>
@@ -56,9 +55,9 @@ std::optional<checks::DataSetFrame> CheckPairTool::currentFrame() const {
   const Layer* layer = host_.scene().findLayer(kPositioningLayerName);
   if (!layer) return std::nullopt;
   checks::DataSetFrame frame;
-  // A data folder without a Windows path was left unplaced, as a default placement says.
-  if (const lx3d::PathResult windows = lx3d::ToWindowsPath(layer->source))
-    frame.placement = lx3d::LoadDataSetPlacement(windows.path);
+  // The placement the layer was placed by when it was loaded; a layer that could not look for
+  // one was left unplaced, as a default placement says.
+  if (layer->placement) frame.placement = *layer->placement;
   const osg::Vec3d& origin = host_.scene().origin();
   frame.sceneOrigin = AcGeVector3d(origin.x(), origin.y(), origin.z());
   return frame;

@@ -146,6 +146,14 @@ TEST_F(CheckPairsTest, ResidualIsTheMisplacementBeforeApplyAndVanishesAfter) {
   EXPECT_NEAR(table.summary().rms, misplacement.length(), 1e-3);
   EXPECT_NEAR(table.summary().rmsVertical, misplacement.z(), 1e-3);
 
+  // The positioning file changed but the layer not loaded again: the rows follow the layer
+  // as the view shows it.
+  writeTrueInitIni(dir / lx3d::sample::kDataFolder);
+  Layer* model = host_->scene().findLayer("城市模型");
+  host_->setLayerVisible(*model, false);
+  host_->setLayerVisible(*model, true);
+  EXPECT_NEAR(table.summary().rms, misplacement.length(), 1e-3);
+
   applyTruePositioning(dir);
   ASSERT_EQ(table.rowCount(), 1);
   EXPECT_NEAR((vec(*table.dataSetWorld(0)) - onModel).length(), 0, 1e-3);
