@@ -15,10 +15,11 @@ namespace {
 
 AcGePoint3d point(const osg::Vec3d& v) { return AcGePoint3d(v.x(), v.y(), v.z()); }
 
+// Model layers are those of types 1 and 4, as the host's layer list reports them.
 std::vector<const Layer*> cityModelLayers(const ViewerScene& scene) {
   std::vector<const Layer*> layers;
   for (const auto& layer : scene.layers())
-    if (layer->type == kCityModelLayer) layers.push_back(layer.get());
+    if (layer->type == 1 || layer->type == 4) layers.push_back(layer.get());
   return layers;
 }
 

@@ -165,10 +165,11 @@ TEST_F(CheckPairsTest, ResidualIsTheMisplacementBeforeApplyAndVanishesAfter) {
 }
 
 // A pair's first click looks through a city model drawn over the tile set; the second takes
-// the city model, never the tile set.
+// the city model (a model layer of type 4 here; test 1 has one of type 1), never the tile set.
 TEST_F(CheckPairsTest, EachClickPicksOnItsOwnLayersOnly) {
   loadSample("layers", true);
   Layer* raised = host_->scene().findLayer("城市模型");
+  raised->type = 4;
   raised->dataToModel = osg::Matrixd::translate(0, 0, 3);
   host_->scene().setOrigin(kOrigin);  // places every layer again
   const osg::Vec3d roof = checkPoint("C3-roof").model + kOrigin;
