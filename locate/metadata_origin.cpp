@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include <lx3d/cp936.h>
@@ -51,6 +52,17 @@ void RemoveComments(std::string& text)
     }
 }
 
+/** A number of the origin; one too large for a double reads as the largest double of its sign,
+ *  so that the origin is refused as lying beyond the coordinate limit rather than taken as 0. */
+double OriginNumber(std::string_view text)
+{
+    const DecimalReading reading = ReadDecimalPrefix(text);
+    if (!reading.overflow)
+        return reading.value;
+    const bool negative = !text.empty() && text.front() == '-';
+    return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+}
+
 }  // namespace
 
 bool ParseOriginText(const std::string& text, AcGePoint3d& origin)
@@ -61,12 +73,12 @@ bool ParseOriginText(const std::string& text, AcGePoint3d& origin)
     const std::size_t c1 = t.find(',');
     const std::size_t c2 = c1 == std::string_view::npos ? c1 : t.find(',', c1 + 1);
     if (c2 != std::string_view::npos) {
-        origin.set(ParseDecimalPrefix(t.substr(0, c1)), ParseDecimalPrefix(t.substr(c1 + 1, c2 - c1 - 1)),
-                   ParseDecimalPrefix(t.substr(c2 + 1)));
+        origin.set(OriginNumber(t.substr(0, c1)), OriginNumber(t.substr(c1 + 1, c2 - c1 - 1)),
+                   OriginNumber(t.substr(c2 + 1)));
         return true;
     }
     if (c1 != std::string_view::npos && c1 > 0) {
-        origin.set(ParseDecimalPrefix(t.substr(0, c1)), ParseDecimalPrefix(t.substr(c1 + 1)), 0.0);
+        origin.set(OriginNumber(t.substr(0, c1)), OriginNumber(t.substr(c1 + 1)), 0.0);
         return true;
     }
     return false;

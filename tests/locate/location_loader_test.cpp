@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UnreadSecondPair", "set/init.ini",
                   "[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=1,2,3\r\nOSG_Position2=1e300,0,0\r\n", ""},
         FaultCase{"HugeOrigin", "metadata.xml", "<SRSOrigin>5e9,3000000,0</SRSOrigin>",
+                  "its origin lies beyond the limit of +-1e9"},
+        FaultCase{"OriginNoDoubleHolds", "metadata.xml", "<SRSOrigin>500000,1e400,0</SRSOrigin>",
                   "its origin lies beyond the limit of +-1e9"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "tests/support/scratch_folder.h"
@@ -44,6 +45,8 @@ TEST(ParseOriginText, TwoOrThreeNumbersSeparatedByCommas)
         {",5,6", AcGePoint3d(0, 5, 6)},
         {"1,2,", AcGePoint3d(1, 2, 0)},
         {"nan,inf,1", AcGePoint3d(0, 0, 1)},
+        // Too large for a double: the largest one, which no positioning accepts, never 0.
+        {"1e400,-1e999,5", AcGePoint3d(std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 5)},
         {",5", std::nullopt},
         {"1 2 3", std::nullopt},
         {"", std::nullopt},
