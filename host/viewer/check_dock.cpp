@@ -44,7 +44,6 @@ CheckDock::CheckDock(CheckPairTool& tool, QWidget* parent)
   view_->setModel(&tool_.table());
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   prompt_->setObjectName(QStringLiteral("checkPrompt"));
   summary_->setObjectName(QStringLiteral("checkSummary"));
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -68,7 +67,11 @@ CheckDock::CheckDock(CheckPairTool& tool, QWidget* parent)
 QString CheckDock::summaryText() const { return summary_->text(); }
 QString CheckDock::promptText() const { return prompt_->text(); }
 
-void CheckDock::showSummary() { summary_->setText(tool_.table().summaryText()); }
+void CheckDock::showSummary() {
+  summary_->setText(tool_.table().summaryText());
+  // Every change may widen a column (a sign, a larger offset); the user may still drag them.
+  view_->resizeColumnsToContents();
+}
 
 void CheckDock::addPair() {
   QString error;

@@ -4,6 +4,10 @@ namespace qvz3d::viewer {
 namespace {
 
 constexpr double kArm = 0.75;  // metres: visible at street scale, small beside a roof
+// A longer offset (a data set not positioned yet may lie kilometres off) gets no line: one
+// drawable that long in view would stretch the camera's depth range until nearby roofs are
+// clipped. Its two crosses and the table say enough.
+constexpr double kLongestOffsetLine = 100.0;
 const osg::Vec4 kDataSetColour(1.0f, 0.85f, 0.0f, 1.0f);
 const osg::Vec4 kModelColour(0.0f, 0.9f, 1.0f, 1.0f);
 const osg::Vec4 kOffsetColour(1.0f, 0.25f, 0.25f, 1.0f);
@@ -25,7 +29,8 @@ void drawCheckPairMarks(ViewerScene& scene, const CheckPairTable& table, const s
     cross(scene, onModel, kModelColour);
     if (const std::optional<AcGePoint3d> world = table.dataSetWorld(row)) {
       cross(scene, model(*world), kDataSetColour);
-      scene.addPolyline(kCheckMarkName, {model(*world), onModel}, kOffsetColour, 1.5f);
+      if ((model(*world) - onModel).length() <= kLongestOffsetLine)
+        scene.addPolyline(kCheckMarkName, {model(*world), onModel}, kOffsetColour, 1.5f);
     }
   }
   if (pending) cross(scene, model(*pending), kDataSetColour);

@@ -145,6 +145,8 @@ TEST_F(CheckPairsTest, ResidualIsTheMisplacementBeforeApplyAndVanishesAfter) {
   EXPECT_GT(before.dz, 0) << "the model point lies higher";
   EXPECT_NEAR(table.summary().rms, misplacement.length(), 1e-3);
   EXPECT_NEAR(table.summary().rmsVertical, misplacement.z(), 1e-3);
+  // Two crosses but no line 3000 km long: in view it would push the near plane past the roofs.
+  EXPECT_EQ(host_->scene().polylines().at(kCheckMarkName).size(), 6u);
 
   // The positioning file changed but the layer not loaded again: the rows follow the layer
   // as the view shows it.
@@ -159,6 +161,7 @@ TEST_F(CheckPairsTest, ResidualIsTheMisplacementBeforeApplyAndVanishesAfter) {
   EXPECT_NEAR((vec(*table.dataSetWorld(0)) - onModel).length(), 0, 1e-3);
   EXPECT_LT(table.summary().rms, 1e-3);
   EXPECT_LT(table.summary().largest, 1e-3);
+  EXPECT_EQ(host_->scene().polylines().at(kCheckMarkName).size(), 7u);
 
   clickRoof(onModel);
   EXPECT_EQ(listener_.clicks, 1) << "without a pending pair the click is the plug-in's";
