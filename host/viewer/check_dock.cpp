@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,12 +57,22 @@ CheckDock::CheckDock(CheckPairTool& tool, QWidget* parent)
 
   connect(add, &QPushButton::clicked, this, &CheckDock::addPair);
   connect(remove, &QPushButton::clicked, this, &CheckDock::deleteSelected);
+  view_->installEventFilter(this);  // the Delete key in the table
   connect(open, &QPushButton::clicked, this, &CheckDock::open);
   connect(save, &QPushButton::clicked, this, &CheckDock::save);
   connect(&tool_, &CheckPairTool::promptChanged, prompt_, &QLabel::setText);
   connect(&tool_.table(), &CheckPairTable::summaryChanged, this, &CheckDock::showSummary);
   prompt_->setText(tool_.prompt());
   showSummary();
+}
+
+bool CheckDock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+    deleteSelected();
+    return true;
+  }
+  return QDockWidget::eventFilter(watched, event);
 }
 
 QString CheckDock::summaryText() const { return summary_->text(); }

@@ -20,6 +20,9 @@ class CheckDock : public QDockWidget {
   QString summaryText() const;
   QString promptText() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void addPair();
   void deleteSelected();

@@ -30,7 +30,7 @@ std::string CheckPairTable::nextName() const {
   std::set<std::string> names;
   for (const auto& p : pairs_) names.insert(p.name);
   for (std::size_t n = pairs_.size() + 1;; ++n)
-    if (!names.count("P" + std::to_string(n))) return "P" + std::to_string(n);
+    if (!names.count("C" + std::to_string(n))) return "C" + std::to_string(n);
 }
 
 void CheckPairTable::add(checks::CheckPair pair) {

@@ -26,7 +26,8 @@ class CheckPairTable : public QAbstractTableModel {
   void setFrame(std::optional<checks::DataSetFrame> frame);
   const std::optional<checks::DataSetFrame>& frame() const { return frame_; }
 
-  /** Appends a pair; an empty name becomes the next free "P<n>". */
+  /** Appends a pair; an empty name becomes the next free "C<n>" (C for check: the registration
+   *  pairs are the P ones). */
   void add(checks::CheckPair pair);
   /** Removes the rows given (any order; rows out of range are ignored). */
   void remove(std::vector<int> rows);

@@ -136,7 +136,7 @@ TEST_F(CheckPairsTest, ResidualIsTheMisplacementBeforeApplyAndVanishesAfter) {
 
   CheckPairTable& table = tool().table();
   ASSERT_EQ(table.rowCount(), 1);
-  EXPECT_EQ(table.pairs()[0].name, "P1");
+  EXPECT_EQ(table.pairs()[0].name, "C1");
   EXPECT_NEAR((vec(table.pairs()[0].dataSet) - c1.photo).length(), 0, 1e-3) << "kept in the data set's coordinates";
   const checks::CheckOffset before = *table.offsets()[0];
   EXPECT_NEAR(before.dx, misplacement.x(), 1e-3);
@@ -255,7 +255,7 @@ TEST_F(CheckPairsTest, DockShowsRowsInWorldCoordinatesAndDeletesTheSelected) {
   EXPECT_EQ(cell(0, CheckPairTable::kHorizontal), "0.500");
   EXPECT_EQ(cell(0, CheckPairTable::kDistance), "1.300");
   EXPECT_EQ(cell(1, CheckPairTable::kDz), "-0.500");
-  EXPECT_EQ(cell(2, CheckPairTable::kName), "P3");
+  EXPECT_EQ(cell(2, CheckPairTable::kName), "C3");
   // 3D offsets 1.3, 0.5, 0: RMS sqrt((1.69 + 0.25) / 3); horizontal 0.5 and 0; vertical 1.2, -0.5.
   EXPECT_EQ(dock.summaryText(),
             "检查点：3    三维 RMS：0.804 m    平面 RMS：0.289 m    高程 RMS：0.751 m    最大三维偏差：1.300 m");
@@ -269,6 +269,14 @@ TEST_F(CheckPairsTest, DockShowsRowsInWorldCoordinatesAndDeletesTheSelected) {
   EXPECT_EQ(cell(0, CheckPairTable::kName), "B");
   EXPECT_EQ(dock.summaryText(),
             "检查点：2    三维 RMS：0.354 m    平面 RMS：0.000 m    高程 RMS：0.354 m    最大三维偏差：0.500 m");
+
+  // The Delete key in the table does the same.
+  view->setFocus();
+  view->selectRow(1);
+  QTest::keyClick(view, Qt::Key_Delete);
+  ASSERT_EQ(tool().table().rowCount(), 1);
+  EXPECT_EQ(cell(0, CheckPairTable::kName), "B");
+  ASSERT_TRUE(tool().addWorldPair("D", point(b), point(b), error));
 
   std::string ignored;
   ASSERT_TRUE(host_->removeLayer(host_->scene().findLayer(kPositioningLayerName), ignored));
