@@ -69,12 +69,12 @@ void ObliquePagePick::Begin(int index, Side pickSide) {
 
 bool ObliquePagePick::ShowDatasetForPick() {
     // The host's layer was placed by the files as they were when it was added (an earlier OK
-    // of the wizard may have written init.ini since): like the tool's load, build it anew.
+    // of the wizard may have written init.ini since): like the tool's load, build it anew. A
+    // pick layer left from an earlier pick would show another data set: it goes the same way.
     const bool hostLayer = HostShowsDataset(datasetPath);
     const char* layerName = hostLayer ? lx3d::texts::kLayerName : wizard_text::kPickLayerName;
     CQmLayerList* layers = CQmLayerList::Instance();
     QVZ3D::HostString error;
-    // A layer left from an earlier pick would show another data set.
     if (CQmLayer* old = layers->Find(layerName)) {
         if (!layers->RemoveLayer(old, error)) {
             page.MessageBox(error.c_str(), wizard_text::kCaptionNotice, MB_OK | MB_ICONINFORMATION);
