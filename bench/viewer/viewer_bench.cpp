@@ -99,7 +99,7 @@ void pickLatency(benchmark::State& state, ViewerHost& host) {
     const QPointF at((k * 37) % size.width(), (k * 53) % size.height());
     ++k;
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(host.view().pick(at));
+    benchmark::DoNotOptimize(host.view().pick(at, qvz3d::viewer::PickDepth::Finest));
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   report(state, samples, "us");

@@ -80,7 +80,7 @@ void defineCheckCommands(ScriptRunner& runner, ViewerHost& host) {
                     return (error = "the check point is not in view"), false;
                   host.view().moveMouse(*at);
                   host.view().clickMouse(*at);
-                  check.picked = host.view().pickAtLastMouse();
+                  check.picked = host.view().pickAtLastMouse(PickDepth::Finest);
                   double fovy = 30, aspect = 1, zNear = 1, zFar = 2;
                   host.view().viewer()->getCamera()->getProjectionMatrixAsPerspective(fovy, aspect, zNear, zFar);
                   const double distance = (check.expected - host.view().pose().eye).length();
@@ -92,7 +92,7 @@ void defineCheckCommands(ScriptRunner& runner, ViewerHost& host) {
                   // it is seen there, the model point where it truly lies.
                   const Layer* dataSet = host.scene().findLayer(kPositioningLayerName);
                   const std::optional<osg::Vec3d> onDataSet =
-                      dataSet ? host.view().pickOn(*at, {dataSet}) : std::nullopt;
+                      dataSet ? host.view().pickOn(*at, {dataSet}, PickDepth::Finest) : std::nullopt;
                   QString ignored;
                   if (onDataSet)
                     host.checkPairs().addWorldPair(check.name, AcGePoint3d(onDataSet->x(), onDataSet->y(), onDataSet->z()),

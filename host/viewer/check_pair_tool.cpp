@@ -101,7 +101,7 @@ bool CheckPairTool::takeClick(QPointF position) {
       setStep(Step::None, QString());
       return true;
     }
-    const std::optional<osg::Vec3d> hit = host_.view().pickOn(position, {layer});
+    const std::optional<osg::Vec3d> hit = host_.view().pickOn(position, {layer}, PickDepth::Finest);
     if (!hit) {
       setStep(Step::DataSet, QStringLiteral("此处没有倾斜摄影数据，请重新点取（Esc 取消）"));
       return true;
@@ -110,7 +110,7 @@ bool CheckPairTool::takeClick(QPointF position) {
     setStep(Step::Model, QStringLiteral("请在城市模型上点取同一点（Esc 取消）"));
     return true;
   }
-  const std::optional<osg::Vec3d> hit = host_.view().pickOn(position, cityModelLayers(host_.scene()));
+  const std::optional<osg::Vec3d> hit = host_.view().pickOn(position, cityModelLayers(host_.scene()), PickDepth::Finest);
   if (!hit) {
     setStep(Step::Model, QStringLiteral("此处没有城市模型，请重新点取（Esc 取消）"));
     return true;

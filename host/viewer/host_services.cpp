@@ -346,7 +346,7 @@ bool HostServices::CreatePolyLine(const QVZ3D::HostString& name, const AcGePoint
 }
 
 bool HostServices::PickUnderMouse(QVZ3D::APP::CSlectResult& result, QVZ3D::HostStringArray&) {
-  const std::optional<osg::Vec3d> hit = host_.view().pickAtLastMouse();
+  const std::optional<osg::Vec3d> hit = host_.view().pickAtLastMouse(pluginPickDepth);
   if (!hit) return false;
   if (result.GetIsCalIntersection()) result.SetIntersectionPosition(point(*hit));
   return true;

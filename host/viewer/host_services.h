@@ -4,6 +4,7 @@
 // path a Windows path; conversion happens in these files only.
 
 #include "host/viewer/message_hub.h"
+#include "host/viewer/scene_pick.h"
 #include "host/viewer/viewer_scene.h"
 
 #include <qvz3d/backend.h>
@@ -54,6 +55,9 @@ class HostServices final : public QVZ3D::HostBackend {
   ViewerHost& host() { return host_; }
   /** State of the drawing group service, shared with its object. */
   std::set<std::array<unsigned char, 16>> groups, textLayers;
+  /** How deep the plug-in's picks go: PickDepth::Finest only while a click is delivered (it
+   *  stores a point), never on moves (the rubber line follows what is loaded). */
+  PickDepth pluginPickDepth = PickDepth::Loaded;
   /** The camera fields that are the host's own, kept as the last SetCamera gave them. */
   QVZ3D::CameraRecord cameraExtras;
 

@@ -5,33 +5,14 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <osgDB/DatabasePager>
-#include <osgDB/ReadFile>
-#include <osgUtil/IntersectionVisitor>
-#include <osgUtil/LineSegmentIntersector>
 
 #include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 
 namespace qvz3d::viewer {
-
-/** Reads the finest level of each tile for picks, once, so that a pick never falls back to a
- *  coarse level the pager has not replaced yet. */
-class CachingReadCallback : public osgUtil::IntersectionVisitor::ReadCallback {
- public:
-  osg::ref_ptr<osg::Node> readNodeFile(const std::string& filename) override {
-    auto it = cache_.find(filename);
-    if (it == cache_.end()) it = cache_.emplace(filename, osgDB::readRefNodeFile(filename)).first;
-    return it->second;
-  }
-  void clear() { cache_.clear(); }
-
- private:
-  std::map<std::string, osg::ref_ptr<osg::Node>> cache_;
-};
 
 namespace {
 
@@ -50,7 +31,7 @@ int osgButton(Qt::MouseButton button) {
 }  // namespace
 
 OsgView::OsgView(ViewerScene& scene, QWidget* parent)
-    : QOpenGLWidget(parent), scene_(scene), pickReader_(new CachingReadCallback) {
+    : QOpenGLWidget(parent), scene_(scene), pickCache_(std::make_shared<PickLevelCache>()) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setMinimumSize(320, 240);
@@ -177,20 +158,23 @@ void OsgView::tick() {
   if (busy || viewer_->checkNeedToDoFrame()) update();
 }
 
-void OsgView::forgetPickCache() { pickReader_->clear(); }
+void OsgView::forgetPickCache() { pickCache_->clear(); }
 
-std::optional<osg::Vec3d> OsgView::pick(const QPointF& position) { return pickIn(position, {scene_.root()}); }
+PickOutcome OsgView::pickWithMisses(const QPointF& position, PickDepth depth) {
+  return pickIn(position, {scene_.root()}, depth);
+}
 
-std::optional<osg::Vec3d> OsgView::pickOn(const QPointF& position, const std::vector<const Layer*>& layers) {
+std::optional<osg::Vec3d> OsgView::pickOn(const QPointF& position, const std::vector<const Layer*>& layers,
+                                          PickDepth depth) {
   std::vector<osg::Node*> nodes;
   for (const Layer* layer : layers) nodes.push_back(layer->node.get());
-  return pickIn(position, nodes);
+  return pickIn(position, nodes, depth).hit;
 }
 
 // The layers hang below the root without a transform in between, so a visit that starts at a
 // layer's node sees the same model coordinates as one from the root.
-std::optional<osg::Vec3d> OsgView::pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs) {
-  if (!viewer_) return std::nullopt;
+PickOutcome OsgView::pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs, PickDepth depth) {
+  if (!viewer_) return {};
   osg::Camera* camera = viewer_->getCamera();
   const double dpr = devicePixelRatioF();
   const osg::Viewport* viewport = camera->getViewport();
@@ -208,14 +192,10 @@ std::optional<osg::Vec3d> OsgView::pickIn(const QPointF& position, const std::ve
   direction.normalize();
   const osg::BoundingSphere bound = scene_.root()->getBound();
   const double length = 10.0 * ((eye - osg::Vec3d(bound.center())).length() + bound.radius()) + 1.0;
-  osg::ref_ptr<osgUtil::LineSegmentIntersector> ray =
-      new osgUtil::LineSegmentIntersector(nearPoint, nearPoint + direction * length);
-  ray->setIntersectionLimit(osgUtil::Intersector::LIMIT_NEAREST);
-  osgUtil::IntersectionVisitor visitor(ray.get(), pickReader_.get());
-  visitor.setTraversalMask(kLayerMask);
-  for (osg::Node* subgraph : subgraphs) subgraph->accept(visitor);
-  if (!ray->containsIntersections()) return std::nullopt;
-  return ray->getFirstIntersection().getWorldIntersectPoint() + scene_.origin();
+  PickOutcome outcome = pickSegment(subgraphs, kLayerMask, nearPoint, nearPoint + direction * length,
+                                    *pickCache_, depth);
+  if (outcome.hit) *outcome.hit += scene_.origin();
+  return outcome;
 }
 
 std::optional<QPointF> OsgView::project(const osg::Vec3d& world) const {

@@ -3,6 +3,7 @@
 // ViewerScene. It forwards mouse and keys to OpenSceneGraph, reports clicks and moves, picks
 // and projects in world coordinates (doubles), and owns the frame loop.
 
+#include "host/viewer/scene_pick.h"
 #include "host/viewer/viewer_scene.h"
 
 #include <QOpenGLWidget>
@@ -13,12 +14,11 @@
 #include <osgViewer/GraphicsWindow>
 #include <osgViewer/Viewer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace qvz3d::viewer {
-
-class CachingReadCallback;
 
 /** Eye and target in world coordinates. */
 struct ViewPose {
@@ -36,13 +36,21 @@ class OsgView : public QOpenGLWidget {
   void shutdown();
 
   /** The world point under a widget position (logical pixels); nullopt when nothing is hit.
-   *  Tiles are read at their finest level for the pick, whatever the view shows. */
-  std::optional<osg::Vec3d> pick(const QPointF& position);
+   *  PickDepth::Finest reads each tile's finest level if need be, whatever the view shows;
+   *  PickDepth::Loaded never reads a file. */
+  std::optional<osg::Vec3d> pick(const QPointF& position, PickDepth depth) {
+    return pickWithMisses(position, depth).hit;
+  }
   /** The same pick, but hitting only the given layers (hidden ones never): what lies in front
    *  of them is looked through. */
-  std::optional<osg::Vec3d> pickOn(const QPointF& position, const std::vector<const Layer*>& layers);
+  std::optional<osg::Vec3d> pickOn(const QPointF& position, const std::vector<const Layer*>& layers,
+                                   PickDepth depth);
+  /** The pick (world coordinates) and, for PickDepth::Loaded, the levels it lacked. */
+  PickOutcome pickWithMisses(const QPointF& position, PickDepth depth);
   /** The world point under the position of the last mouse event. */
-  std::optional<osg::Vec3d> pickAtLastMouse() { return pick(lastMouse_); }
+  std::optional<osg::Vec3d> pickAtLastMouse(PickDepth depth) { return pick(lastMouse_, depth); }
+  /** The finest levels read for picks; shared with the thread that reads them ahead. */
+  const std::shared_ptr<PickLevelCache>& pickCache() const { return pickCache_; }
   /** Widget position (logical pixels) of a world point; nullopt behind the eye. */
   std::optional<QPointF> project(const osg::Vec3d& world) const;
   QPointF lastMousePosition() const { return lastMouse_; }
@@ -95,13 +103,13 @@ class OsgView : public QOpenGLWidget {
   osgGA::EventQueue* events() const;
   void tick();
   osg::Matrixd windowMatrix() const;
-  std::optional<osg::Vec3d> pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs);
+  PickOutcome pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs, PickDepth depth);
 
   ViewerScene& scene_;
   osg::ref_ptr<osgViewer::Viewer> viewer_;
   osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> window_;
   osg::ref_ptr<osgGA::OrbitManipulator> manipulator_;
-  osg::ref_ptr<CachingReadCallback> pickReader_;
+  std::shared_ptr<PickLevelCache> pickCache_;
   QTimer timer_;
   QPointF lastMouse_;
   QPointF pressAt_;

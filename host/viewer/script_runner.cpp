@@ -241,7 +241,7 @@ void ScriptRunner::defineBuiltins() {
          });
   define("pick", "pick  -- print the world point under the last mouse position",
          [&host, &out](const auto&, std::string&) {
-           const std::optional<osg::Vec3d> hit = host.view().pickAtLastMouse();
+           const std::optional<osg::Vec3d> hit = host.view().pickAtLastMouse(PickDepth::Finest);
            out << "pick " << (hit ? point(*hit) : std::string("none")) << std::endl;
            return true;
          });
@@ -249,7 +249,7 @@ void ScriptRunner::defineBuiltins() {
          [&host, &out](const auto& args, std::string& error) {
            std::vector<double> v;
            if (!numbers(args, 0, 4, v, error)) return false;
-           const std::optional<osg::Vec3d> hit = host.view().pickAtLastMouse();
+           const std::optional<osg::Vec3d> hit = host.view().pickAtLastMouse(PickDepth::Finest);
            if (!hit) return (error = "nothing under the mouse"), false;
            const double off = (*hit - osg::Vec3d(v[0], v[1], v[2])).length();
            out << "pick " << point(*hit) << " off " << fixed3(off) << std::endl;

@@ -1,5 +1,7 @@
 #include "host/viewer/tileset_loader.h"
 
+#include "host/viewer/tile_grouping.h"
+
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
@@ -122,18 +124,19 @@ TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, in
     return load;
   }
   load.dataFolder = folder.string();
-  osg::ref_ptr<osg::Group> root = new osg::Group;
+  std::vector<osg::ref_ptr<osg::Node>> roots;
   for (RootRead& read : readRoots(tiles, progress, threads)) {
     if (read.node)
-      root->addChild(read.node);
+      roots.push_back(std::move(read.node));
     else
       load.skipped.push_back(std::move(read.skipped));
   }
-  if (root->getNumChildren() == 0) {
+  if (roots.empty()) {
     load.error = "none of the " + std::to_string(tiles.size()) + " tile folders of " + url +
                  " holds a readable root .osgb file";
     return load;
   }
+  osg::ref_ptr<osg::Group> root = groupTilesByBounds(std::move(roots));
   root->setName(folder.string());
   load.root = root;
   return load;

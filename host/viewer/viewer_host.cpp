@@ -8,6 +8,7 @@
 #include "host/viewer/plugin_loader.h"
 #include "host/viewer/sdk_text.h"
 #include "host/viewer/lod_settings_file.h"
+#include "host/viewer/tile_read_guard.h"
 #include "host/viewer/tileset_loader.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ ViewerHost::ViewerHost()
       services_(std::make_unique<HostServices>(*this)),
       plugins_(std::make_unique<PluginLoader>([this](const std::string& line) { log(line); })) {
   buildKdTreesOnLoad();
+  installTileReadGuard();
   window_->addDockWidget(Qt::LeftDockWidgetArea, new LayerPanel(*this, window_.get()));
   // Nothing else asks for a frame when the scene changes while the camera rests.
   connect(this, &ViewerHost::layersChanged, &view(), qOverload<>(&QWidget::update));
@@ -39,7 +41,9 @@ ViewerHost::ViewerHost()
           [this](QPointF) { services_->messages().deliver(QVZ3D::kMouseMove); });
   connect(&view(), &OsgView::mouseClicked, this, [this](QPointF position, Qt::MouseButton button) {
     if (button != Qt::LeftButton || (clickTaker_ && clickTaker_(position))) return;
+    services_->pluginPickDepth = PickDepth::Finest;
     services_->messages().deliver(QVZ3D::kMouseClick);
+    services_->pluginPickDepth = PickDepth::Loaded;
   });
   connect(window_->toolsMenu()->addAction(QStringLiteral("倾斜摄影定位")), &QAction::triggered, this,
           [this] { sendCommand("LoadDozoDavizad"); });

@@ -46,9 +46,9 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
 }
 
 void ViewerWindow::showPointUnder(QPointF position) {
-  const std::optional<osg::Vec3d> hit = view_->pick(position);
-  // The view's pick reads the finest level of the tiles: a refined point.
-  coordinates_->setText(hit ? pointReadoutText(*hit, scene_.origin(), true) : noPointReadoutText());
+  // Moves never read a file: the point comes from the levels in memory, not yet refined.
+  const std::optional<osg::Vec3d> hit = view_->pick(position, PickDepth::Loaded);
+  coordinates_->setText(hit ? pointReadoutText(*hit, scene_.origin(), false) : noPointReadoutText());
 }
 
 void ViewerWindow::showLoading(int done, int total) {

@@ -85,7 +85,7 @@ class ViewerTest : public ::testing::Test {
   std::optional<osg::Vec3d> pickThrough(const osg::Vec3d& world) {
     const std::optional<QPointF> at = host_->view().project(world);
     if (!at) return std::nullopt;
-    return host_->view().pick(*at);
+    return host_->view().pick(*at, PickDepth::Finest);
   }
 
   std::unique_ptr<ViewerHost> host_;
