@@ -1,5 +1,7 @@
 #include "host/viewer/osg_view.h"
 
+#include "host/viewer/tile_read_guard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -137,13 +139,46 @@ bool OsgView::paging() const {
                    pager->getDataToMergeListSize() > 0);
 }
 
-bool OsgView::waitForPaging(int maxFrames) {
+int OsgView::pagingRequests() const {
+  const osgDB::DatabasePager* pager = viewer_ ? viewer_->getDatabasePager() : nullptr;
+  return pager ? static_cast<int>(pager->getFileRequestListSize() + pager->getDataToMergeListSize() +
+                                  pager->getRequestsInProgress())
+               : 0;
+}
+
+bool OsgView::waitForPaging(int maxFrames, std::string* why) {
+  using Clock = std::chrono::steady_clock;
   int idle = 0;
+  const std::uint64_t failuresBefore = tileReadFailures();
+  auto failed = [&] {
+    std::string list;
+    for (const std::string& failure : failedTileReadsSince(failuresBefore)) list += (list.empty() ? ": " : "; ") + failure;
+    return list;
+  };
+  std::uint64_t reads = successfulTileReads();
+  Clock::time_point lastRead = Clock::now();
   for (int frame = 0; frame < maxFrames; ++frame) {
     renderFrame();
     idle = paging() ? 0 : idle + 1;
-    if (idle >= 3) return true;
+    if (idle >= 3) {
+      // Idle, but tiles in view that could not be loaded leave holes: not what was waited for.
+      if (tileReadFailures() == failuresBefore) return true;
+      if (why) *why = "paging ended with tile files that cannot be loaded" + failed();
+      return false;
+    }
+    if (const std::uint64_t now = successfulTileReads(); now != reads) {
+      reads = now;
+      lastRead = Clock::now();
+    } else if (std::chrono::duration<double>(Clock::now() - lastRead).count() >= kPagingStallSeconds) {
+      if (why)
+        *why = "paging made no progress for " + std::to_string(static_cast<int>(kPagingStallSeconds)) +
+               " s with " + std::to_string(pagingRequests()) + " tile(s) still waiting" + failed();
+      return false;
+    }
   }
+  if (why)
+    *why = "paging did not finish in " + std::to_string(maxFrames) + " frames (" +
+           std::to_string(pagingRequests()) + " tile(s) still waiting)";
   return false;
 }
 

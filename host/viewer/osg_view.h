@@ -26,6 +26,9 @@ struct ViewPose {
   osg::Vec3d target;
 };
 
+/** Seconds without a successful tile read after which a wait for paging gives up. */
+inline constexpr double kPagingStallSeconds = 5.0;
+
 class OsgView : public QOpenGLWidget {
   Q_OBJECT
  public:
@@ -67,8 +70,12 @@ class OsgView : public QOpenGLWidget {
 
   /** Whether tiles are being read or wait to be merged. */
   bool paging() const;
-  /** Renders frames until paging has been idle for three frames; false after maxFrames. */
-  bool waitForPaging(int maxFrames = 2000);
+  /** Renders frames until paging has been idle for three frames. False, with the reason in
+   *  why: when tiles failed to load meanwhile (each named with why), after maxFrames, or when
+   *  no tile was read successfully for kPagingStallSeconds while tiles still wait. */
+  bool waitForPaging(int maxFrames = 2000, std::string* why = nullptr);
+  /** Tiles being read or waiting to be merged. */
+  int pagingRequests() const;
   /** Renders one frame now. */
   void renderFrame();
   /** Frames rendered so far. */

@@ -6,6 +6,8 @@
 #include <osg/Texture>
 #include <osgDB/ReadFile>
 
+#include "host/viewer/tile_read_guard.h"
+
 namespace qvz3d::viewer {
 namespace {
 
@@ -84,7 +86,11 @@ osg::ref_ptr<osg::Node> PickLevelCache::find(const std::string& path) {
 }
 
 osg::ref_ptr<osg::Node> PickLevelCache::read(const std::string& path, const osgDB::Options* options) {
-  osg::ref_ptr<osg::Node> node = osgDB::readRefNodeFile(path, options);
+  osg::ref_ptr<osg::Node> node;
+  {
+    PickReadScope pick;
+    node = osgDB::readRefNodeFile(path, options);
+  }
   if (!node) return nullptr;
   StripForPicking strip;
   node->accept(strip);

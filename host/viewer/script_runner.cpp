@@ -258,7 +258,7 @@ void ScriptRunner::defineBuiltins() {
          });
   define("wait-paging", "wait-paging  -- render until every tile in view is loaded",
          [&host](const auto&, std::string& error) {
-           if (!host.view().waitForPaging()) return (error = "paging did not finish"), false;
+           if (!host.view().waitForPaging(2000, &error)) return false;
            return true;
          });
   define("screenshot", "screenshot FILE.png [window]  -- the 3D view, or the whole main window",

@@ -23,16 +23,22 @@ constexpr std::size_t kFailuresKept = 8;
 
 std::atomic<std::uint64_t> successes{0};
 thread_local std::uint64_t readsHere = 0;
+thread_local bool readingForPick = false;
+
+struct Failure {
+  std::uint64_t mark;
+  std::string path, reason;
+};
 std::mutex failuresMutex;
-std::deque<std::string> failures;  // "path: reason", one entry per path
+std::uint64_t failureCount = 0;
+std::deque<Failure> failures;  // one entry per path, the latest
 
 void noteFailure(const std::string& path, const std::string& reason) {
+  if (readingForPick) return;
   std::lock_guard lock(failuresMutex);
-  const std::string prefix = path + ": ";
-  failures.erase(std::remove_if(failures.begin(), failures.end(),
-                                [&](const std::string& f) { return f.rfind(prefix, 0) == 0; }),
+  failures.erase(std::remove_if(failures.begin(), failures.end(), [&](const Failure& f) { return f.path == path; }),
                  failures.end());
-  failures.push_back(prefix + reason);
+  failures.push_back({++failureCount, path, reason});
   while (failures.size() > kFailuresKept) failures.pop_front();
 }
 
@@ -113,9 +119,23 @@ std::uint64_t successfulTileReads() { return successes.load(); }
 
 std::uint64_t tileReadsOnThisThread() { return readsHere; }
 
-std::vector<std::string> recentTileReadFailures() {
+std::uint64_t tileReadFailures() {
   std::lock_guard lock(failuresMutex);
-  return {failures.begin(), failures.end()};
+  return failureCount;
+}
+
+std::vector<std::string> failedTileReadsSince(std::uint64_t mark) {
+  std::lock_guard lock(failuresMutex);
+  std::vector<std::string> texts;
+  for (const Failure& f : failures)
+    if (f.mark > mark) texts.push_back(f.path + ": " + f.reason);
+  return texts;
+}
+
+PickReadScope::PickReadScope() : outer_(!readingForPick) { readingForPick = true; }
+
+PickReadScope::~PickReadScope() {
+  if (outer_) readingForPick = false;
 }
 
 }  // namespace qvz3d::viewer

@@ -22,7 +22,23 @@ void installTileReadGuard();
 std::uint64_t successfulTileReads();
 /** Node files read (successfully or not) by the calling thread so far. */
 std::uint64_t tileReadsOnThisThread();
-/** The most recent refusals and failures, "path: reason", oldest first, at most a few. */
-std::vector<std::string> recentTileReadFailures();
+/** Refusals and failures so far, picks' reads left out; a mark for failedTileReadsSince. */
+std::uint64_t tileReadFailures();
+/** The refusals and failures after mark (picks' reads left out), "path: reason", one per path,
+ *  oldest first, at most a few. */
+std::vector<std::string> failedTileReadsSince(std::uint64_t mark);
+
+/** While one lives, reads of the calling thread are a pick's: a failed pick read is not the
+ *  pager's failure. */
+class PickReadScope {
+ public:
+  PickReadScope();
+  ~PickReadScope();
+  PickReadScope(const PickReadScope&) = delete;
+  PickReadScope& operator=(const PickReadScope&) = delete;
+
+ private:
+  bool outer_;
+};
 
 }  // namespace qvz3d::viewer
