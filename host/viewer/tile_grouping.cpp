@@ -51,4 +51,12 @@ osg::ref_ptr<osg::Group> groupTilesByBounds(std::vector<osg::ref_ptr<osg::Node>>
   return top;
 }
 
+osg::ref_ptr<osg::Group> groupTilesByBounds(const osg::Group& tiles) {
+  std::vector<osg::ref_ptr<osg::Node>> children;
+  for (unsigned k = 0; k < tiles.getNumChildren(); ++k) children.emplace_back(const_cast<osg::Node*>(tiles.getChild(k)));
+  osg::ref_ptr<osg::Group> grouped = groupTilesByBounds(std::move(children));
+  grouped->setName(tiles.getName());
+  return grouped;
+}
+
 }  // namespace qvz3d::viewer

@@ -16,5 +16,7 @@ inline constexpr std::size_t kTilesPerGroup = 4;
 /** One group holding every tile, nested by bounds (x, then y, split at the median centre).
  *  Tiles without a valid bound sit in the top group, where every ray still meets them. */
 osg::ref_ptr<osg::Group> groupTilesByBounds(std::vector<osg::ref_ptr<osg::Node>> tiles);
+/** The children of tiles, grouped so; the new group keeps the name of tiles. */
+osg::ref_ptr<osg::Group> groupTilesByBounds(const osg::Group& tiles);
 
 }  // namespace qvz3d::viewer

@@ -1,7 +1,5 @@
 #include "host/viewer/tileset_loader.h"
 
-#include "host/viewer/tile_grouping.h"
-
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
@@ -124,19 +122,18 @@ TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, in
     return load;
   }
   load.dataFolder = folder.string();
-  std::vector<osg::ref_ptr<osg::Node>> roots;
+  osg::ref_ptr<osg::Group> root = new osg::Group;
   for (RootRead& read : readRoots(tiles, progress, threads)) {
     if (read.node)
-      roots.push_back(std::move(read.node));
+      root->addChild(read.node);
     else
       load.skipped.push_back(std::move(read.skipped));
   }
-  if (roots.empty()) {
+  if (root->getNumChildren() == 0) {
     load.error = "none of the " + std::to_string(tiles.size()) + " tile folders of " + url +
                  " holds a readable root .osgb file";
     return load;
   }
-  osg::ref_ptr<osg::Group> root = groupTilesByBounds(std::move(roots));
   root->setName(folder.string());
   load.root = root;
   return load;

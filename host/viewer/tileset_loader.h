@@ -12,7 +12,7 @@ namespace qvz3d::viewer {
 
 /** What a tile set load found. */
 struct TileSetLoad {
-  osg::ref_ptr<osg::Group> root;   ///< one PagedLOD hierarchy per tile, grouped by bounds; null on failure
+  osg::ref_ptr<osg::Group> root;   ///< one PagedLOD hierarchy per tile; null on failure
   std::string dataFolder;          ///< native folder that holds the Tile_* folders
   std::vector<std::string> skipped;///< tile folders without a readable root file, with the reason
   std::string error;               ///< why nothing was loaded (UTF-8), empty on success
@@ -24,7 +24,7 @@ struct TileSetLoad {
 using LoadProgress = std::function<void(int done, int total)>;
 
 /** Loads the root .osgb of every Tile_* folder of url (native path): url is the data folder
- *  itself or the folder above a "Data" folder. Tiles grouped by their bounds (tile_grouping.h). The root files are read
+ *  itself or the folder above a "Data" folder. Tiles in name order. The root files are read
  *  by a pool of threads, one per processor this process may run on (at most `threads` when
  *  given); the call returns when all are read. */
 TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress = {}, int threads = 0);

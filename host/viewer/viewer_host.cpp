@@ -8,6 +8,7 @@
 #include "host/viewer/plugin_loader.h"
 #include "host/viewer/sdk_text.h"
 #include "host/viewer/lod_settings_file.h"
+#include "host/viewer/tile_grouping.h"
 #include "host/viewer/tile_read_guard.h"
 #include "host/viewer/tileset_loader.h"
 
@@ -138,7 +139,8 @@ Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& u
   layer->type = kTileSetLayer;
   layer->source = load.dataFolder;
   layer->node = new osg::MatrixTransform;
-  layer->node->addChild(load.root);
+  // Grouped by bounds, a pick or a view that misses a group skips all of its tiles.
+  layer->node->addChild(groupTilesByBounds(*load.root));
   log("layer " + name + ": " + placeDataSet(load.dataFolder, *layer));
   // The positioning tool loads its layer again right after it wrote the data set's init.ini:
   // a positioning file newer than this run is one a command of this run wrote.

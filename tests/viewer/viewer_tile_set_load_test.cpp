@@ -93,7 +93,19 @@ TEST(TileSetPool, AShownViewLeavesTheUserInterfaceThreadOnItsProcessors) {
       << CPU_COUNT(&now) << " processors, started on " << CPU_COUNT(&startingProcessors);
   std::string error;
   ASSERT_TRUE(host.addTileSetLayer("set", brokenSet().string(), error)) << error;
-  EXPECT_EQ(host.scene().findLayer("set")->node->getChild(0)->asGroup()->getNumChildren(), 23u);
+  struct CountTiles : osg::NodeVisitor {
+    CountTiles() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+    void apply(osg::Group& group) override {
+      if (group.getName().rfind("Tile_", 0) == 0) {
+        ++tiles;  // the layer groups its tiles by bounds
+      } else {
+        traverse(group);
+      }
+    }
+    unsigned tiles = 0;
+  } count;
+  host.scene().findLayer("set")->node->accept(count);
+  EXPECT_EQ(count.tiles, 23u);
   host.shutdown();
 }
 
