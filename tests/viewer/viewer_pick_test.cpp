@@ -126,7 +126,7 @@ TEST_F(PickTest, PickCacheKeepsTheRecentLevelsWithinItsBudget) {
   auto pickThroughCache = [&](PickLevelCache& cache, const CheckPoint& p) {
     const auto [start, end] = downThrough(p);
     const std::uint64_t before = tileReadsOnThisThread();
-    const PickOutcome outcome = pickSegment(root, kLayerMask, start, end, cache, PickDepth::Finest);
+    const PickOutcome outcome = pickSegment({&root}, kLayerMask, start, end, cache, PickDepth::Finest);
     EXPECT_TRUE(outcome.hit);
     if (outcome.hit) {
       EXPECT_NEAR((*outcome.hit - p.model).length(), 0.0, 1e-3) << p.name;
@@ -160,10 +160,10 @@ TEST_F(PickTest, PickCopiesHoldNoTextures) {
   const auto [start, end] = downThrough(roofs().front());
   osg::Node& root = *host_->scene().root();
   PickLevelCache cache;
-  const PickOutcome loaded = pickSegment(root, kLayerMask, start, end, cache, PickDepth::Loaded);
+  const PickOutcome loaded = pickSegment({&root}, kLayerMask, start, end, cache, PickDepth::Loaded);
   ASSERT_EQ(loaded.missing.size(), 1u);
   EXPECT_EQ(cache.entries(), 0u);
-  ASSERT_TRUE(pickSegment(root, kLayerMask, start, end, cache, PickDepth::Finest).hit);
+  ASSERT_TRUE(pickSegment({&root}, kLayerMask, start, end, cache, PickDepth::Finest).hit);
   const osg::ref_ptr<osg::Node> kept = cache.find(loaded.missing[0].path);
   ASSERT_TRUE(kept);
   struct FindState : osg::NodeVisitor {
@@ -185,7 +185,7 @@ TEST_F(PickTest, PickCopiesHoldNoTextures) {
   full->accept(state);
   EXPECT_TRUE(state.found) << "the sample's fine level is coloured";
   EXPECT_LT(bytesOf(*kept), bytesOf(*full));
-  EXPECT_EQ(pickSegment(root, kLayerMask, start, end, cache, PickDepth::Loaded).missing.size(), 0u);
+  EXPECT_EQ(pickSegment({&root}, kLayerMask, start, end, cache, PickDepth::Loaded).missing.size(), 0u);
 }
 
 // Tiles grouped by bounds: a vertical ray through one tile of a 40 x 40 grid enters a few groups
