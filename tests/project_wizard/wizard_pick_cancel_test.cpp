@@ -90,5 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"PageSwitchedAway", "倾斜摄影", Leave::OtherPage}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(WizardTest, UnloadWhileDraggingTakesTheLineTextsAndLayerAlong) {
+    Open();
+    SelectPage(1);
+    AddDataset(WindowsPath(MakeFolder("set1")));
+    AddDataset(WindowsPath(MakeFolder("set2")));
+    lx3d::SetTickCountForTesting(1000);
+    PressRowButton(GridRow(1, "两点定位/倾斜摄影"));
+    host->ScriptHit({110, 20, 5});
+    host->SendClick();
+    lx3d::AdvanceTickCountForTesting(50);
+    host->ScriptHit({120, 20, 5});
+    host->SendMouseMove();
+    ASSERT_EQ(host->scene.drawings.count(kLine), 1u);
+    ASSERT_NE(host->FindSceneLayer(Cp936(kPickLayer)), nullptr);
+
+    module.Unload();
+    testhost::HostApplication::ProcessEvents();
+    EXPECT_EQ(host->scene.drawings.count(kLine), 0u);
+    EXPECT_TRUE(host->scene.texts.empty());
+    EXPECT_EQ(host->FindSceneLayer(Cp936(kPickLayer)), nullptr);
+}
+
 }  // namespace
 }  // namespace lx3d::wizardtest
