@@ -19,8 +19,9 @@ void CheckPairTable::computeOffsets() {
     offsets_[k] = checks::OffsetBetween(frame_->toWorld(pairs_[k].dataSet), pairs_[k].model);
 }
 
-void CheckPairTable::setFrame(std::optional<checks::DataSetFrame> frame) {
+void CheckPairTable::setFrame(std::optional<checks::DataSetFrame> frame, QString whyNone) {
   frame_ = std::move(frame);
+  whyNoFrame_ = std::move(whyNone);
   computeOffsets();
   if (!pairs_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
   emit summaryChanged();
@@ -80,7 +81,7 @@ QString CheckPairTable::summaryText() const {
   const checks::CheckSummary s = summary();
   const QString count = QStringLiteral("检查点：%1").arg(pairs_.size());
   if (s.count == 0)
-    return pairs_.empty() ? count : count + QStringLiteral("    （场景中没有倾斜摄影数据，无法计算偏差）");
+    return pairs_.empty() ? count : count + QStringLiteral("    （%1，无法计算偏差）").arg(whyNoFrame_);
   return count + QStringLiteral("    三维 RMS：%1 m    平面 RMS：%2 m    高程 RMS：%3 m    最大三维偏差：%4 m")
                      .arg(metres(s.rms), metres(s.rmsHorizontal), metres(s.rmsVertical), metres(s.largest));
 }

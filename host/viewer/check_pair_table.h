@@ -22,8 +22,9 @@ class CheckPairTable : public QAbstractTableModel {
   explicit CheckPairTable(QObject* parent = nullptr);
 
   /** The placement the data-set points are shown through; none while the scene holds no data
-   *  set (their world points and offsets are then unknown). Every row is computed again. */
-  void setFrame(std::optional<checks::DataSetFrame> frame);
+   *  set of theirs (their world points and offsets are then unknown, and the footer gives
+   *  whyNone). Every row is computed again. */
+  void setFrame(std::optional<checks::DataSetFrame> frame, QString whyNone = {});
   const std::optional<checks::DataSetFrame>& frame() const { return frame_; }
 
   /** Appends a pair; an empty name becomes the next free "C<n>" (C for check: the registration
@@ -64,6 +65,7 @@ class CheckPairTable : public QAbstractTableModel {
   std::vector<checks::CheckPair> pairs_;
   std::vector<std::optional<checks::CheckOffset>> offsets_;
   std::optional<checks::DataSetFrame> frame_;
+  QString whyNoFrame_;
 };
 
 }  // namespace qvz3d::viewer

@@ -7,6 +7,8 @@
 #include <lx3d/atomic_file.h>
 
 #include <QAction>
+
+#include <filesystem>
 #include <QMenu>
 #include <QStringDecoder>
 
@@ -25,6 +27,16 @@ std::vector<const Layer*> cityModelLayers(const ViewerScene& scene) {
 
 const QString kNoDataSet = QStringLiteral("场景中没有“倾斜摄影定位”图层：请先用“倾斜摄影定位”工具或“文件”菜单打开倾斜摄影数据。");
 
+bool sameFolder(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const bool same = std::filesystem::equivalent(a, b, error);
+  return error ? a == b : same;
+}
+
+QString otherDataSet(const std::string& folder) {
+  return QStringLiteral("检查点取自另一个倾斜摄影数据 %1").arg(QString::fromStdString(folder));
+}
+
 }  // namespace
 
 CheckPairTool::CheckPairTool(ViewerHost& host) : host_(host) {
@@ -33,9 +45,16 @@ CheckPairTool::CheckPairTool(ViewerHost& host) : host_(host) {
   host_.setClickTaker([this](QPointF position) { return takeClick(position); });
   connect(&host_, &ViewerHost::escapePressed, this, &CheckPairTool::cancel);
   // The tool's Apply removes its layer and loads it again, placed by the new init.ini.
-  connect(&host_, &ViewerHost::layersChanged, this, [this] { table_.setFrame(currentFrame()); });
-  connect(&table_, &CheckPairTable::summaryChanged, this, &CheckPairTool::drawMarks);
-  table_.setFrame(currentFrame());
+  connect(&host_, &ViewerHost::layersChanged, this, &CheckPairTool::refreshFrame);
+  connect(&table_, &CheckPairTable::summaryChanged, this, [this] {
+    // An emptied table belongs to no data set any more.
+    if (table_.rowCount() == 0 && !pairsDataSet_.empty()) {
+      pairsDataSet_.clear();
+      refreshFrame();
+    }
+    drawMarks();
+  });
+  refreshFrame();
 }
 
 CheckPairTool::~CheckPairTool() { delete dock_; }
@@ -52,16 +71,25 @@ CheckDock& CheckPairTool::showDock() {
   return *dock_;
 }
 
-std::optional<checks::DataSetFrame> CheckPairTool::currentFrame() const {
+void CheckPairTool::refreshFrame() {
   const Layer* layer = host_.scene().findLayer(kPositioningLayerName);
-  if (!layer) return std::nullopt;
+  if (!layer) return table_.setFrame(std::nullopt, QStringLiteral("场景中没有倾斜摄影数据"));
+  // Another data set's own coordinates mean nothing in this one.
+  if (!pairsDataSet_.empty() && !sameFolder(pairsDataSet_, layer->source))
+    return table_.setFrame(std::nullopt, otherDataSet(pairsDataSet_));
   checks::DataSetFrame frame;
   // The placement the layer was placed by when it was loaded; a layer that could not look for
   // one was left unplaced, as a default placement says.
   if (layer->placement) frame.placement = *layer->placement;
   const osg::Vec3d& origin = host_.scene().origin();
   frame.sceneOrigin = AcGeVector3d(origin.x(), origin.y(), origin.z());
-  return frame;
+  table_.setFrame(frame);
+}
+
+void CheckPairTool::addPair(checks::CheckPair pair) {
+  if (pairsDataSet_.empty())
+    if (const Layer* layer = host_.scene().findLayer(kPositioningLayerName)) pairsDataSet_ = layer->source;
+  table_.add(std::move(pair));
 }
 
 void CheckPairTool::setStep(Step step, const QString& prompt) {
@@ -81,6 +109,10 @@ void CheckPairTool::drawMarks() {
 bool CheckPairTool::start(QString& error) {
   if (!host_.scene().findLayer(kPositioningLayerName)) {
     error = kNoDataSet;
+    return false;
+  }
+  if (!table_.frame()) {
+    error = otherDataSet(pairsDataSet_) + QStringLiteral("：请先保存并删除这些检查点，再检查当前的数据。");
     return false;
   }
   setStep(Step::DataSet, QStringLiteral("请在倾斜摄影数据上点取检查点（Esc 取消）"));
@@ -116,7 +148,7 @@ bool CheckPairTool::takeClick(QPointF position) {
     return true;
   }
   setStep(Step::None, QString());
-  table_.add(checks::CheckPair{std::string(), pendingDataSet_, point(*hit)});
+  addPair(checks::CheckPair{std::string(), pendingDataSet_, point(*hit)});
   return true;
 }
 
@@ -124,10 +156,10 @@ bool CheckPairTool::addWorldPair(const std::string& name, const AcGePoint3d& dat
                                  const AcGePoint3d& modelWorld, QString& error) {
   const std::optional<checks::DataSetFrame>& frame = table_.frame();
   if (!frame) {
-    error = kNoDataSet;
+    error = host_.scene().findLayer(kPositioningLayerName) ? otherDataSet(pairsDataSet_) : kNoDataSet;
     return false;
   }
-  table_.add(checks::CheckPair{name, frame->toOwn(dataSetWorld), modelWorld});
+  addPair(checks::CheckPair{name, frame->toOwn(dataSetWorld), modelWorld});
   return true;
 }
 
@@ -153,6 +185,10 @@ bool CheckPairTool::load(const std::string& nativePath, QString& error) {
   if (utf8.hasError()) {
     reason = "不是 UTF-8 文本";
   } else if (checks::ParseCheckPairCsv(bytes, pairs, reason)) {
+    // A file does not name its data set: its points are taken as the shown data set's.
+    const Layer* layer = host_.scene().findLayer(kPositioningLayerName);
+    pairsDataSet_ = layer && !pairs.empty() ? layer->source : std::string();
+    refreshFrame();
     table_.setPairs(std::move(pairs));
     return true;
   }

@@ -52,14 +52,19 @@ class CheckPairTool : public QObject {
    *  message (and the table unchanged) when the file cannot be read or is not such a file. */
   bool load(const std::string& nativePath, QString& error);
 
-  /** The placement of the tool's data set in the scene now, or none without it. */
-  std::optional<checks::DataSetFrame> currentFrame() const;
+  /** The native data folder the table's data-set points were taken on; empty while the table
+   *  is empty. */
+  const std::string& pairsDataSet() const { return pairsDataSet_; }
 
  signals:
   void promptChanged(const QString& prompt);
 
  private:
   bool takeClick(QPointF position);
+  /** Shows the table through the placement of the tool's data-set layer, when it is the data
+   *  set the pairs were taken on. */
+  void refreshFrame();
+  void addPair(checks::CheckPair pair);
   void setStep(Step step, const QString& prompt);
   void drawMarks();
 
@@ -68,6 +73,7 @@ class CheckPairTool : public QObject {
   CheckDock* dock_ = nullptr;  ///< owned by the main window
   Step step_ = Step::None;
   AcGePoint3d pendingDataSet_;  ///< own coordinates of the first click
+  std::string pairsDataSet_;
   QString prompt_;
 };
 

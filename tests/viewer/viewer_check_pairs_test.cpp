@@ -287,6 +287,44 @@ TEST_F(CheckPairsTest, DockShowsRowsInWorldCoordinatesAndDeletesTheSelected) {
   EXPECT_FALSE(tool().addWorldPair("C", point(a), point(a), error));
 }
 
+// The pairs keep the data set they were taken on: shown through another data set's placement
+// their points would be meaningless, so another data set shows none until the table is emptied.
+TEST_F(CheckPairsTest, PairsBelongToTheDataSetTheyWereTakenOn) {
+  const fs::path dir = loadSample("own", true);
+  const fs::path data = dir / lx3d::sample::kDataFolder;
+  const fs::path other = dir.parent_path() / (dir.filename().string() + "-other");
+  fs::remove_all(other);
+  fs::copy(dir, other, fs::copy_options::recursive);
+  const osg::Vec3d a = checkPoint("C1-roof").model + kOrigin;
+  QString error;
+  ASSERT_TRUE(tool().addWorldPair("A", point(a), point(a + osg::Vec3d(0, 0, 0.2)), error));
+  auto replaceDataSet = [&](const std::string& url) {
+    std::string e;
+    ASSERT_TRUE(host_->removeLayer(host_->scene().findLayer(kPositioningLayerName), e)) << e;
+    ASSERT_TRUE(host_->addTileSetLayer(kPositioningLayerName, url, e, false)) << e;
+  };
+
+  replaceDataSet((other / lx3d::sample::kDataFolder).string());
+  EXPECT_FALSE(tool().table().dataSetWorld(0));
+  EXPECT_EQ(tool().table().summaryText(),
+            QStringLiteral("检查点：1    （检查点取自另一个倾斜摄影数据 %1，无法计算偏差）").arg(QString::fromStdString(data.string())));
+  EXPECT_FALSE(tool().start(error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("：请先保存并删除这些检查点，再检查当前的数据。")));
+  EXPECT_FALSE(tool().addWorldPair("B", point(a), point(a), error));
+
+  // Its own folder again, named from the folder above it this time: the rows come back.
+  replaceDataSet((dir / "oblique").string());
+  ASSERT_TRUE(tool().table().offsets()[0]);
+  EXPECT_NEAR(tool().table().offsets()[0]->dz, 0.2, 1e-9);
+
+  replaceDataSet((other / lx3d::sample::kDataFolder).string());
+  tool().table().remove({0});
+  EXPECT_TRUE(tool().start(error)) << "an emptied table takes pairs of any data set";
+  tool().cancel();
+  ASSERT_TRUE(tool().addWorldPair("B", point(a), point(a), error));
+  EXPECT_EQ(fs::path(tool().pairsDataSet()), other / lx3d::sample::kDataFolder);
+}
+
 // Save, load, save gives the same bytes; a file saved before Apply, loaded after it, shows the
 // residuals of the new placement; a bad file or a failed write loses nothing.
 TEST_F(CheckPairsTest, CsvRoundTripsByteForByteAndLoadingFollowsThePlacement) {
