@@ -1,5 +1,6 @@
 #include "host/viewer/viewer_window.h"
 
+#include "host/viewer/hover_refiner.h"
 #include "host/viewer/point_readout.h"
 
 #include <QMenuBar>
@@ -15,7 +16,8 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
       view_(new OsgView(scene, this)),
       coordinates_(new QLabel(this)),
       paging_(new QProgressBar(this)),
-      loading_(new QProgressBar(this)) {
+      loading_(new QProgressBar(this)),
+      refiner_(new HoverRefiner(*view_, this)) {
   setWindowTitle(QStringLiteral("qvz3d-viewer"));
   setCentralWidget(view_);
   fileMenu_ = menuBar()->addMenu(QStringLiteral("文件"));
@@ -41,6 +43,7 @@ ViewerWindow::ViewerWindow(ViewerScene& scene, QWidget* parent)
   loading_->setVisible(false);
   statusBar()->addPermanentWidget(loading_);
   connect(view_, &OsgView::mouseMoved, this, &ViewerWindow::showPointUnder);
+  connect(refiner_, &HoverRefiner::refined, this, &ViewerWindow::showRefinedPoint);
   connect(view_, &OsgView::pagingChanged, this, &ViewerWindow::showPaging);
   resize(1024, 768);
 }
@@ -49,6 +52,10 @@ void ViewerWindow::showPointUnder(QPointF position) {
   // Moves never read a file: the point comes from the levels in memory, not yet refined.
   const std::optional<osg::Vec3d> hit = view_->pick(position, PickDepth::Loaded);
   coordinates_->setText(hit ? pointReadoutText(*hit, scene_.origin(), false) : noPointReadoutText());
+}
+
+void ViewerWindow::showRefinedPoint(QPointF, const osg::Vec3d& world, bool hit) {
+  coordinates_->setText(hit ? pointReadoutText(world, scene_.origin(), true) : noPointReadoutText());
 }
 
 void ViewerWindow::showLoading(int done, int total) {

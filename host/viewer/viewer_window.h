@@ -10,6 +10,8 @@
 
 namespace qvz3d::viewer {
 
+class HoverRefiner;
+
 class ViewerWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -30,6 +32,7 @@ class ViewerWindow : public QMainWindow {
 
  private:
   void showPointUnder(QPointF position);
+  void showRefinedPoint(QPointF position, const osg::Vec3d& world, bool hit);
   void showPaging(bool busy, int requests);
 
   ViewerScene& scene_;
@@ -39,6 +42,7 @@ class ViewerWindow : public QMainWindow {
   QLabel* coordinates_;
   QProgressBar* paging_;
   QProgressBar* loading_;
+  HoverRefiner* refiner_;
 };
 
 }  // namespace qvz3d::viewer

@@ -3,12 +3,14 @@
 #include "viewer_fixture.h"
 
 #include "host/viewer/host_services.h"
+#include "host/viewer/point_readout.h"
 #include "host/viewer/tile_grouping.h"
 #include "host/viewer/tile_read_guard.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/NodeVisitor>
+#include <osgDB/DatabasePager>
 #include <osgDB/ReadFile>
 #include <qvz3d/listener.h>
 #include <qvz3d/mouse_pick.h>
@@ -113,6 +115,33 @@ TEST_F(PickTest, OnlyClicksAndScriptedPicksReadTheFinestLevel) {
   ASSERT_TRUE(again);
   EXPECT_NEAR((*again - world).length(), 0.0, 1e-3);
   host_->services().messages().unsubscribe(&subscription);
+}
+
+// The status bar: a move shows the point from what is loaded, to the decimetre; once the mouse
+// rests, the point is refined from the finest level, read on another thread, to the millimetre.
+TEST_F(PickTest, ARestingMouseRefinesTheStatusBarOffThisThread) {
+  ASSERT_TRUE(addFreshDataSet("rest"));
+  const CheckPoint roof = roofs().front();
+  const osg::Vec3d world = roof.model + kOrigin;
+  lookAt(world, roof.facing, false);
+  const QPointF at = *host_->view().project(world);
+  const QString refined = pointReadoutText(world, kOrigin, true);
+  // The pager stands still, as on a slow disk: what refines the point is the refinement.
+  host_->view().viewer()->getDatabasePager()->setDatabasePagerThreadPause(true);
+  const std::uint64_t before = tileReadsOnThisThread();
+  host_->view().moveMouse(at);
+  const QString moving = host_->window().coordinateText();
+  EXPECT_FALSE(moving.isEmpty());
+  EXPECT_NE(moving, refined);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host_->window().coordinateText() == refined; }, 5000))
+      << host_->window().coordinateText().toStdString() << " instead of " << refined.toStdString();
+  EXPECT_EQ(tileReadsOnThisThread(), before);
+  EXPECT_GE(host_->view().pickCache()->entries(), 1u) << "the refinement read the level itself";
+  // The next move shows what is loaded again, never the refined digits of another point.
+  host_->view().moveMouse(at + QPointF(3, 0));
+  EXPECT_EQ(host_->window().coordinateText().count('.'), 6);
+  EXPECT_NE(host_->window().coordinateText(), refined);
+  host_->view().viewer()->getDatabasePager()->setDatabasePagerThreadPause(false);
 }
 
 // The cache forgets the least recently used level first, stays within its budget, and a pick
