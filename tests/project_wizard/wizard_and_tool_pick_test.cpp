@@ -17,7 +17,19 @@ constexpr int kToolPickModel1 = 3038;
 constexpr int kToolModel1X = 3032;
 const std::string kWizardLine = "QmPrjDragLineName";
 
-class WizardAndToolPickTest : public WizardTest {};
+class WizardAndToolPickTest : public WizardTest {
+protected:
+    void SetUp() override {
+        WizardTest::SetUp();
+        // A host folder of the test's own: no LOD settings name a data set for the tool (the
+        // build's own Data folder is written by the viewer's runs).
+        SetExecutablePathForTesting((scratch / "host" / "bin" / "qvz3d.exe").string());
+    }
+    void TearDown() override {
+        lx3d::ReleaseTickCountForTesting();
+        WizardTest::TearDown();
+    }
+};
 
 TEST_F(WizardAndToolPickTest, TheToolsPickTakesTheClickBeforeTheWizards) {
     Open();

@@ -28,6 +28,10 @@ struct WayOut {
 
 class WizardPickCancelTest : public WizardTest, public ::testing::WithParamInterface<WayOut> {
 protected:
+    void TearDown() override {
+        lx3d::ReleaseTickCountForTesting();
+        WizardTest::TearDown();
+    }
     std::string Value(int dataset, const std::string& row) {
         return Utf8(GridRow(dataset, row)->GetValue().str());
     }
@@ -90,7 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"PageSwitchedAway", "倾斜摄影", Leave::OtherPage}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(WizardTest, UnloadWhileDraggingTakesTheLineTextsAndLayerAlong) {
+class WizardPickUnloadTest : public WizardTest {
+protected:
+    void TearDown() override {
+        lx3d::ReleaseTickCountForTesting();
+        WizardTest::TearDown();
+    }
+};
+
+TEST_F(WizardPickUnloadTest, UnloadWhileDraggingTakesTheLineTextsAndLayerAlong) {
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(MakeFolder("set1")));
