@@ -32,6 +32,9 @@ protected:
 };
 
 TEST_F(WizardAndToolPickTest, TheToolsPickTakesTheClickBeforeTheWizards) {
+    // The tool opens on the data set the host's LOD settings name: give it this test's own
+    // (absent) settings, not the build's, which the viewer tests rewrite while this one runs.
+    lx3d::SetExecutablePathForTesting((scratch / "host" / "bin" / "qvz3d.exe").string());
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(MakeFolder("set1")));
