@@ -5,6 +5,7 @@
 // $LX3D_SCALE_DATA (default /tmp/lx3d-scale-data) and kept for later runs (40×40 is 2.6 GB).
 // The file cache is warm after the first iteration: the figures are for files the system has
 // read before, as in a session that opens a set again.
+#include "host/viewer/tile_read_guard.h"
 #include "host/viewer/tileset_loader.h"
 #include "host/viewer/viewer_host.h"
 #include "samples/sample_scene.h"
@@ -161,6 +162,88 @@ void BM_FrameFixedView(benchmark::State& state) {
   host->shutdown();
 }
 BENCHMARK(BM_FrameFixedView)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Pixels spread over the view, the same on every set, so that the rays cross varying tiles.
+std::vector<QPointF> spreadPixels(const QSize& size, int count) {
+  std::vector<QPointF> pixels;
+  for (int k = 0; k < count; ++k) pixels.emplace_back((k * 37) % size.width(), (k * 53) % size.height());
+  return pixels;
+}
+
+// A click's pick where the levels are in memory (paged in, or read by an earlier pick): the
+// ray enters only the groups of tiles it crosses. Also what the pick cache holds afterwards.
+void BM_PickCached(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::string error;
+  host->addTileSetLayer("data", data, error);
+  host->view().waitForPaging(20000);
+  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 200);
+  for (const QPointF& p : pixels) host->view().pick(p, qvz3d::viewer::PickDepth::Finest);
+  std::vector<double> samples;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const QPointF& p = pixels[k++ % pixels.size()];
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(host->view().pick(p, qvz3d::viewer::PickDepth::Finest));
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  report(state, samples, "us");
+  state.counters["pick_cache_MB"] = host->view().pickCache()->bytes() / 1048576.0;
+  state.counters["pick_cache_levels"] = static_cast<double>(host->view().pickCache()->entries());
+  host->shutdown();
+}
+BENCHMARK(BM_PickCached)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A click's first pick at a place, right after AddLayer (only the root levels in memory): the
+// finest levels the ray crosses are read from their files (in the system's file cache).
+void BM_PickFirst(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::string error;
+  host->addTileSetLayer("data", data, error);
+  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 100);
+  std::vector<double> samples;
+  std::size_t k = 0;
+  const std::uint64_t readsBefore = qvz3d::viewer::tileReadsOnThisThread();
+  for (auto _ : state) {
+    host->view().forgetPickCache();
+    const QPointF& p = pixels[k++ % pixels.size()];
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(host->view().pick(p, qvz3d::viewer::PickDepth::Finest));
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  report(state, samples, "ms");
+  state.counters["files_per_pick"] =
+      static_cast<double>(qvz3d::viewer::tileReadsOnThisThread() - readsBefore) / state.iterations();
+  host->shutdown();
+}
+BENCHMARK(BM_PickFirst)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// A sweep of the mouse over the view right after AddLayer, as the user makes it: each move
+// picks for the status bar and reaches the plug-ins' listeners. How long a move holds the
+// user-interface thread, and how many files it read there (none is the goal).
+void BM_MouseSweep(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::string error;
+  host->addTileSetLayer("data", data, error);
+  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 500);
+  std::vector<double> samples;
+  std::size_t k = 0;
+  const std::uint64_t readsBefore = qvz3d::viewer::tileReadsOnThisThread();
+  for (auto _ : state) {
+    const QPointF& p = pixels[k++ % pixels.size()];
+    const auto start = Clock::now();
+    host->view().moveMouse(p);
+    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  state.counters["max_ms"] = *std::max_element(samples.begin(), samples.end());
+  report(state, samples, "ms");
+  state.counters["ui_thread_files_read"] = static_cast<double>(qvz3d::viewer::tileReadsOnThisThread() - readsBefore);
+  host->shutdown();
+}
+BENCHMARK(BM_MouseSweep)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 }  // namespace
 
