@@ -170,18 +170,21 @@ std::vector<QPointF> spreadPixels(const QSize& size, int count) {
   return pixels;
 }
 
-// A click's pick where the levels are in memory (paged in, or read by an earlier pick): the
-// ray enters only the groups of tiles it crosses. Also what the pick cache holds afterwards.
+// A click's pick where the levels are in memory (paged in, or read by an earlier pick; files_read
+// shows none was read while timed): the ray enters only the groups of tiles it crosses. Also
+// what the pick cache holds afterwards.
 void BM_PickCached(benchmark::State& state) {
   const std::string data = tileSet(static_cast<int>(state.range(0)));
   auto host = shownHost();
   std::string error;
   host->addTileSetLayer("data", data, error);
   host->view().waitForPaging(20000);
-  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 200);
+  // Few enough places that their levels fit the pick cache on every set.
+  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 40);
   for (const QPointF& p : pixels) host->view().pick(p, qvz3d::viewer::PickDepth::Finest);
   std::vector<double> samples;
   std::size_t k = 0;
+  const std::uint64_t readsBefore = qvz3d::viewer::tileReadsOnThisThread();
   for (auto _ : state) {
     const QPointF& p = pixels[k++ % pixels.size()];
     const auto start = Clock::now();
@@ -189,6 +192,7 @@ void BM_PickCached(benchmark::State& state) {
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   report(state, samples, "us");
+  state.counters["files_read"] = static_cast<double>(qvz3d::viewer::tileReadsOnThisThread() - readsBefore);
   state.counters["pick_cache_MB"] = host->view().pickCache()->bytes() / 1048576.0;
   state.counters["pick_cache_levels"] = static_cast<double>(host->view().pickCache()->entries());
   host->shutdown();
