@@ -170,29 +170,47 @@ std::vector<QPointF> spreadPixels(const QSize& size, int count) {
   return pixels;
 }
 
+// A shown viewer with the set of the benchmark's size added, at the view AddLayer sets up.
+std::unique_ptr<ViewerHost> hostWithSet(benchmark::State& state) {
+  const std::string data = tileSet(static_cast<int>(state.range(0)));
+  auto host = shownHost();
+  std::string error;
+  if (!host->addTileSetLayer("data", data, error)) state.SkipWithError(error.c_str());
+  return host;
+}
+
+// Times one call per iteration, at the pixels in turn; Unit is a std::chrono period.
+template <class Unit, class Call>
+std::vector<double> timeAtPixels(benchmark::State& state, const std::vector<QPointF>& pixels, Call call) {
+  std::vector<double> samples;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const QPointF& p = pixels[k++ % pixels.size()];
+    const auto start = Clock::now();
+    call(p);
+    samples.push_back(std::chrono::duration<double, Unit>(Clock::now() - start).count());
+  }
+  return samples;
+}
+
+using qvz3d::viewer::PickDepth;
+using qvz3d::viewer::tileReadsOnThisThread;
+
 // A click's pick where the levels are in memory (paged in, or read by an earlier pick; files_read
 // shows none was read while timed): the ray enters only the groups of tiles it crosses. Also
 // what the pick cache holds afterwards.
 void BM_PickCached(benchmark::State& state) {
-  const std::string data = tileSet(static_cast<int>(state.range(0)));
-  auto host = shownHost();
-  std::string error;
-  host->addTileSetLayer("data", data, error);
+  auto host = hostWithSet(state);
   host->view().waitForPaging(20000);
   // Few enough places that their levels fit the pick cache on every set.
   const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 40);
-  for (const QPointF& p : pixels) host->view().pick(p, qvz3d::viewer::PickDepth::Finest);
-  std::vector<double> samples;
-  std::size_t k = 0;
-  const std::uint64_t readsBefore = qvz3d::viewer::tileReadsOnThisThread();
-  for (auto _ : state) {
-    const QPointF& p = pixels[k++ % pixels.size()];
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(host->view().pick(p, qvz3d::viewer::PickDepth::Finest));
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  report(state, samples, "us");
-  state.counters["files_read"] = static_cast<double>(qvz3d::viewer::tileReadsOnThisThread() - readsBefore);
+  for (const QPointF& p : pixels) host->view().pick(p, PickDepth::Finest);
+  const std::uint64_t readsBefore = tileReadsOnThisThread();
+  report(state, timeAtPixels<std::micro>(state, pixels, [&](const QPointF& p) {
+           benchmark::DoNotOptimize(host->view().pick(p, PickDepth::Finest));
+         }),
+         "us");
+  state.counters["files_read"] = static_cast<double>(tileReadsOnThisThread() - readsBefore);
   state.counters["pick_cache_MB"] = host->view().pickCache()->bytes() / 1048576.0;
   state.counters["pick_cache_levels"] = static_cast<double>(host->view().pickCache()->entries());
   host->shutdown();
@@ -202,24 +220,14 @@ BENCHMARK(BM_PickCached)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecon
 // A click's first pick at a place, right after AddLayer (only the root levels in memory): the
 // finest levels the ray crosses are read from their files (in the system's file cache).
 void BM_PickFirst(benchmark::State& state) {
-  const std::string data = tileSet(static_cast<int>(state.range(0)));
-  auto host = shownHost();
-  std::string error;
-  host->addTileSetLayer("data", data, error);
-  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 100);
-  std::vector<double> samples;
-  std::size_t k = 0;
-  const std::uint64_t readsBefore = qvz3d::viewer::tileReadsOnThisThread();
-  for (auto _ : state) {
-    host->view().forgetPickCache();
-    const QPointF& p = pixels[k++ % pixels.size()];
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(host->view().pick(p, qvz3d::viewer::PickDepth::Finest));
-    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  report(state, samples, "ms");
-  state.counters["files_per_pick"] =
-      static_cast<double>(qvz3d::viewer::tileReadsOnThisThread() - readsBefore) / state.iterations();
+  auto host = hostWithSet(state);
+  const std::uint64_t readsBefore = tileReadsOnThisThread();
+  report(state, timeAtPixels<std::milli>(state, spreadPixels(host->view().size(), 100), [&](const QPointF& p) {
+           host->view().forgetPickCache();
+           benchmark::DoNotOptimize(host->view().pick(p, PickDepth::Finest));
+         }),
+         "ms");
+  state.counters["files_per_pick"] = static_cast<double>(tileReadsOnThisThread() - readsBefore) / state.iterations();
   host->shutdown();
 }
 BENCHMARK(BM_PickFirst)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -228,23 +236,13 @@ BENCHMARK(BM_PickFirst)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond
 // picks for the status bar and reaches the plug-ins' listeners. How long a move holds the
 // user-interface thread, and how many files it read there (none is the goal).
 void BM_MouseSweep(benchmark::State& state) {
-  const std::string data = tileSet(static_cast<int>(state.range(0)));
-  auto host = shownHost();
-  std::string error;
-  host->addTileSetLayer("data", data, error);
-  const std::vector<QPointF> pixels = spreadPixels(host->view().size(), 500);
-  std::vector<double> samples;
-  std::size_t k = 0;
-  const std::uint64_t readsBefore = qvz3d::viewer::tileReadsOnThisThread();
-  for (auto _ : state) {
-    const QPointF& p = pixels[k++ % pixels.size()];
-    const auto start = Clock::now();
-    host->view().moveMouse(p);
-    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
+  auto host = hostWithSet(state);
+  const std::uint64_t readsBefore = tileReadsOnThisThread();
+  const std::vector<double> samples = timeAtPixels<std::milli>(
+      state, spreadPixels(host->view().size(), 500), [&](const QPointF& p) { host->view().moveMouse(p); });
   state.counters["max_ms"] = *std::max_element(samples.begin(), samples.end());
   report(state, samples, "ms");
-  state.counters["ui_thread_files_read"] = static_cast<double>(qvz3d::viewer::tileReadsOnThisThread() - readsBefore);
+  state.counters["ui_thread_files_read"] = static_cast<double>(tileReadsOnThisThread() - readsBefore);
   host->shutdown();
 }
 BENCHMARK(BM_MouseSweep)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(500);
