@@ -1,5 +1,6 @@
-// Any bytes as an INI file: reading must not crash, leak or change the file; a value written
-// must read back, and a section appended and deleted again must leave the old lines.
+// Any bytes as an INI file (8-bit, or UTF-16 after a byte-order mark): reading must not crash,
+// leak or change the file; the section list is never cut when the buffer can hold it; a value
+// written must read back, and a section appended and deleted again must leave the old lines.
 #include <windows.h>
 
 #include "lx3d/paths.h"
@@ -52,6 +53,42 @@ std::string get(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+enum class Encoding { Ansi, Utf16Le, Utf16Be };
+
+Encoding EncodingOf(const std::string &bytes)
+{
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return Encoding::Utf16Le;
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
+        return Encoding::Utf16Be;
+    return Encoding::Ansi;
+}
+
+/** Whether the last character of the file's text is a line end (nothing after a bare mark
+ *  counts as one: there is no line to end). */
+bool EndsWithLineEnd(const std::string &bytes)
+{
+    switch (EncodingOf(bytes)) {
+    case Encoding::Ansi: return bytes.empty() || bytes.back() == '\r' || bytes.back() == '\n';
+    case Encoding::Utf16Le:
+        return bytes.size() == 2 || (bytes[bytes.size() - 1] == '\0' && (bytes[bytes.size() - 2] == '\r' || bytes[bytes.size() - 2] == '\n'));
+    case Encoding::Utf16Be:
+        return bytes.size() == 2 || (bytes[bytes.size() - 2] == '\0' && (bytes.back() == '\r' || bytes.back() == '\n'));
+    }
+    return true;
+}
+
+/** CR LF in the file's encoding. */
+std::string LineEndLike(const std::string &bytes)
+{
+    switch (EncodingOf(bytes)) {
+    case Encoding::Ansi: break;
+    case Encoding::Utf16Le: return std::string("\r\0\n\0", 4);
+    case Encoding::Utf16Be: return std::string("\0\r\0\n", 4);
+    }
+    return "\r\n";
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -65,21 +102,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Names taken from the input, so that sections and keys that exist are found.
     std::string name1(before.substr(0, size < 8 ? size : 8));
     name1.erase(std::remove(name1.begin(), name1.end(), '\0'), name1.end());
-    const char *sections[] = {"LODTerrain", "s", "", name1.c_str(), nullptr};
-    const char *keys[] = {"LocationType", "k", name1.c_str(), nullptr};
+    // Each call reads the whole file again, so the set is kept small: whole values and lists,
+    // and values and lists cut to one character.
+    const char *sections[] = {"LODTerrain", "", name1.c_str(), nullptr};
+    const char *keys[] = {"LocationType", name1.c_str(), nullptr};
     for (const char *s : sections)
         for (const char *k : keys)
-            for (DWORD n : {64u, 5u, 2u, 1u})
+            for (DWORD n : {64u, 3u})
                 GetPrivateProfileStringA(s, k, "default", buf, n, file);
     if (get(f.native) != before)
         std::abort(); // reading changed the file
 
-    // Is there a section of that name already? Then the write edits it, else it appends.
-    char names[4096];
-    GetPrivateProfileStringA(nullptr, nullptr, "", names, sizeof names, file);
+    // Is there a section of that name already? Then the write edits it, else it appends. The
+    // list can be no longer than the file (a name in code page 936 takes no more bytes than in
+    // the file, brackets not counted), and a name may hold a NUL, so it is walked by the length
+    // returned.
+    std::string names(size + 2, '\0');
+    const DWORD listed = GetPrivateProfileStringA(nullptr, nullptr, "", names.data(), static_cast<DWORD>(names.size()), file);
+    if (listed + 2 >= names.size() && listed != 0)
+        std::abort(); // the list was cut although the buffer holds every name
     bool sectionThere = false;
-    for (const char *n = names; *n; n += std::strlen(n) + 1)
-        sectionThere = sectionThere || strcasecmp(n, "FuzzSection") == 0;
+    for (std::size_t at = 0; at < listed; at += std::strlen(names.c_str() + at) + 1)
+        sectionThere = sectionThere || strcasecmp(names.c_str() + at, "FuzzSection") == 0;
 
     if (WritePrivateProfileStringA("FuzzSection", "FuzzKey", "42", file)) {
         std::memset(buf, 0, sizeof buf);
@@ -94,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!WritePrivateProfileStringA("FuzzSection", nullptr, nullptr, file))
                 std::abort();
             std::string expected = before;
-            if (!expected.empty() && expected.back() != '\r' && expected.back() != '\n')
-                expected += "\r\n";
+            if (!EndsWithLineEnd(before))
+                expected += LineEndLike(before);
             if (get(f.native) != expected)
                 std::abort();
         }

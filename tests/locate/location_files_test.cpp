@@ -263,5 +263,27 @@ TEST(WriteLocationIni, AFailureAtAnyStepLeavesTheOldFileOrTheNewOneNeverAMix)
     }
 }
 
+TEST(WriteLocationIni, AUtf16FileIsReadAndWrittenInUtf16)
+{
+    // What an editor saves as "Unicode": UTF-16 little endian with a byte-order mark.
+    auto utf16 = [](const std::string& ascii) {
+        std::string out = "\xFF\xFE";
+        for (char c : ascii)
+            out += std::string(1, c) + '\0';
+        return out;
+    };
+    ScratchFolder folder;
+    folder.write("init.ini", utf16("[Survey]\r\nbm=12\r\n[LODTerrain]\r\nLocationType=1\r\nOSG_Position1=10,20,30\r\n"
+                                   "Ogre_Position1=1,2,3\r\n"));
+    LocationRecord record = kBefore;
+    ReadLocationIni(folder.windows("init.ini"), record);
+    ExpectRecord(record, {kSinglePointMethod, {10, 20, 30}, {1, 2, 3}, {-3, -3, -3}, {-4, -4, -4}}, "UTF-16 file");
+
+    ASSERT_TRUE(WriteLocationIni(folder.windows(), kFixtureSinglePoint));
+    EXPECT_EQ(folder.read("init.ini"), utf16("[Survey]\r\nbm=12\r\n[LODTerrain]\r\nLocationType=1\r\n"
+                                             "OSG_Position1=10.000000,20.000000,30.000000\r\n"
+                                             "Ogre_Position1=1.500000,2.500000,3.500000\r\n"));
+}
+
 }  // namespace
 }  // namespace lx3d

@@ -7,10 +7,12 @@
 #include "lx3d/paths.h"
 #include "lx3d/profile_batch.h"
 #include "profile_document.h"
+#include "profile_encoding.h"
 #include "profile_file.h"
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ DWORD copyString(std::string_view text, LPSTR out, DWORD size)
 }
 
 /// NUL-separated list ended by a second NUL; cut to nSize-2 characters when too long.
-DWORD copyList(const std::vector<std::string_view> &items, LPSTR out, DWORD size)
+DWORD copyList(const std::vector<std::string> &items, LPSTR out, DWORD size)
 {
     if (size < 2) {
         out[0] = '\0';
@@ -40,7 +42,7 @@ DWORD copyList(const std::vector<std::string_view> &items, LPSTR out, DWORD size
         return 0;
     }
     std::size_t pos = 0;
-    for (std::string_view item : items) {
+    for (const std::string &item : items) {
         if (pos + item.size() + 1 > size - 1) {
             std::size_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(out + pos, item.data(), room < item.size() ? room : item.size());
@@ -81,23 +83,41 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyN
             return copyList({}, lpReturnedString, nSize);
         return copyString(def, lpReturnedString, nSize);
     }
+    lx3d::detail::ProfileText file;
+    if (!lx3d::detail::DecodeProfileFile(bytes, file)) {
+        SetLastError(ERROR_INVALID_DATA);
+        if (!lpAppName)
+            return copyList({}, lpReturnedString, nSize);
+        return copyString(def, lpReturnedString, nSize);
+    }
     SetLastError(ERROR_SUCCESS);
-    ProfileDocument doc(bytes);
+    const lx3d::detail::ProfileEncoding encoding = file.encoding;
+    auto toCaller = [encoding](const std::vector<std::string_view> &names) {
+        std::vector<std::string> converted;
+        for (std::string_view n : names)
+            converted.push_back(lx3d::detail::ToCallerText(encoding, n));
+        return converted;
+    };
+    ProfileDocument doc(file.text, file.utf8());
     if (!lpAppName)
-        return copyList(doc.sectionNames(), lpReturnedString, nSize);
-    const ProfileSection *section = doc.findSection(TrimProfileBlanks(lpAppName));
+        return copyList(toCaller(doc.sectionNames()), lpReturnedString, nSize);
+    // A name that the file's encoding cannot hold names nothing in it.
+    const std::optional<std::string> sectionName = lx3d::detail::ToFileText(encoding, TrimProfileBlanks(lpAppName));
+    const ProfileSection *section = sectionName ? doc.findSection(*sectionName) : nullptr;
     if (!lpKeyName) {
         std::vector<std::string_view> keys;
         if (section)
             keys = doc.keyNames(*section);
         if (keys.empty())
             return copyString(def, lpReturnedString, nSize);
-        return copyList(keys, lpReturnedString, nSize);
+        return copyList(toCaller(keys), lpReturnedString, nSize);
     }
-    const lx3d::detail::ProfileLine *line = section ? doc.findKey(*section, TrimProfileBlanks(lpKeyName)) : nullptr;
+    const std::optional<std::string> keyName = lx3d::detail::ToFileText(encoding, TrimProfileBlanks(lpKeyName));
+    const lx3d::detail::ProfileLine *line = section && keyName ? doc.findKey(*section, *keyName) : nullptr;
     if (!line)
         return copyString(def, lpReturnedString, nSize);
-    return copyString(lx3d::detail::UnquoteProfileValue(line->value), lpReturnedString, nSize);
+    return copyString(lx3d::detail::ToCallerText(encoding, lx3d::detail::UnquoteProfileValue(line->value)),
+                      lpReturnedString, nSize);
 }
 
 extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,

@@ -4,21 +4,18 @@
 
 #include "lx3d/atomic_file.h"
 #include "profile_document.h"
+#include "profile_encoding.h"
 #include "profile_file.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace lx3d {
 namespace {
 
 using detail::ProfileDocument;
 using detail::TrimProfileBlanks;
-
-bool startsWithUtf16Mark(std::string_view bytes)
-{
-    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-}
 
 } // namespace
 
@@ -60,27 +57,38 @@ bool ProfileBatch::commit(std::string_view windowsPath) const
         if (error != ERROR_FILE_NOT_FOUND)
             return false;
     }
-    if (startsWithUtf16Mark(bytes)) {
-        // Lines of 8-bit text appended to a UTF-16 file would corrupt it.
-        SetLastError(ERROR_NOT_SUPPORTED);
+    detail::ProfileText file;
+    if (!detail::DecodeProfileFile(bytes, file)) {
+        // A file marked as UTF-16 that does not decode cannot be edited without damage.
+        SetLastError(ERROR_INVALID_DATA);
         return false;
     }
 
-    std::string text = bytes;
     bool changed = false;
     for (const Edit &edit : edits_) {
-        ProfileDocument doc(text);
-        const std::string_view section = TrimProfileBlanks(edit.section);
+        const std::optional<std::string> section = detail::ToFileText(file.encoding, TrimProfileBlanks(edit.section));
+        const std::optional<std::string> key = detail::ToFileText(file.encoding, TrimProfileBlanks(edit.key));
+        const std::optional<std::string> value = detail::ToFileText(file.encoding, edit.value);
+        if (!section || !key || !value) {
+            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            return false;
+        }
+        ProfileDocument doc(file.text, file.utf8());
         std::string updated;
         switch (edit.kind) {
-        case Kind::SetValue: updated = doc.withValue(section, TrimProfileBlanks(edit.key), edit.value); break;
-        case Kind::RemoveKey: updated = doc.withoutKey(section, TrimProfileBlanks(edit.key)); break;
-        case Kind::RemoveSection: updated = doc.withoutSection(section); break;
+        case Kind::SetValue: updated = doc.withValue(*section, *key, *value); break;
+        case Kind::RemoveKey: updated = doc.withoutKey(*section, *key); break;
+        case Kind::RemoveSection: updated = doc.withoutSection(*section); break;
         }
-        if (updated != text) {
+        if (updated != file.text) {
             changed = true;
-            text = std::move(updated);
+            file.text = std::move(updated);
         }
+    }
+    std::string text;
+    if (!detail::EncodeProfileFile(file, text)) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return false;
     }
     if (!changed || (existed && text == bytes))
         return true;

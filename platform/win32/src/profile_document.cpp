@@ -7,9 +7,12 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-/// Offset of the last ']' that is a character of its own (a ']' byte may be a trail byte).
-std::size_t lastClosingBracket(std::string_view text)
+/// Offset of the last ']' that is a character of its own (in CP936 a ']' byte may be a trail
+/// byte; in UTF-8 every byte below 0x80 is a character).
+std::size_t lastClosingBracket(std::string_view text, bool utf8)
 {
+    if (utf8)
+        return text.rfind(']');
     std::size_t found = std::string_view::npos;
     for (auto it = Cp936Chars(text).begin(), end = Cp936Chars(text).end(); it != end; ++it)
         if (*it == "]")
@@ -35,7 +38,7 @@ std::string_view UnquoteProfileValue(std::string_view value)
     return value;
 }
 
-ProfileDocument::ProfileDocument(std::string_view bytes) : bytes_(bytes)
+ProfileDocument::ProfileDocument(std::string_view bytes, bool utf8) : bytes_(bytes), utf8_(utf8)
 {
     sections_.push_back(ProfileSection{{}, ProfileSection::npos, 0, 0});
     std::size_t pos = 0;
@@ -56,7 +59,7 @@ ProfileDocument::ProfileDocument(std::string_view bytes) : bytes_(bytes)
         std::string_view text = TrimProfileBlanks(bytes.substr(line.begin, line.end - line.begin));
         if (text.empty()) {
             line.kind = LineKind::Blank;
-        } else if (std::size_t close; text.front() == '[' && (close = lastClosingBracket(text)) != std::string_view::npos) {
+        } else if (std::size_t close; text.front() == '[' && (close = lastClosingBracket(text, utf8_)) != std::string_view::npos) {
             line.kind = LineKind::Section;
             line.name = TrimProfileBlanks(text.substr(1, close - 1));
         } else if (std::size_t eq = text.find('='); eq != std::string_view::npos) {
@@ -74,10 +77,28 @@ ProfileDocument::ProfileDocument(std::string_view bytes) : bytes_(bytes)
     sections_.back().last = lines_.size();
 }
 
+bool ProfileDocument::sameName(std::string_view a, std::string_view b) const
+{
+    if (!utf8_)
+        return AsciiEqualsNoCase(a, b);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char ca = a[i], cb = b[i];
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+    }
+    return true;
+}
+
 const ProfileSection *ProfileDocument::findSection(std::string_view name) const
 {
     for (const ProfileSection &s : sections_)
-        if (AsciiEqualsNoCase(s.name, name))
+        if (sameName(s.name, name))
             return &s;
     return nullptr;
 }
@@ -87,7 +108,7 @@ const ProfileLine *ProfileDocument::findKey(const ProfileSection &section, std::
     if (key.empty())
         return nullptr;
     for (std::size_t i = section.first; i < section.last; ++i)
-        if (lines_[i].kind == LineKind::Key && AsciiEqualsNoCase(lines_[i].name, key))
+        if (lines_[i].kind == LineKind::Key && sameName(lines_[i].name, key))
             return &lines_[i];
     return nullptr;
 }

@@ -32,10 +32,11 @@ struct ProfileSection {
     std::size_t last = 0;      ///< one past the section's last line
 };
 
-/** Parsed view of an INI file; the bytes must outlive it. */
+/** Parsed view of an INI file; the bytes must outlive it. The text is CP936, or UTF-8 with
+ *  utf8 (a UTF-16 file decoded), which only changes how characters are stepped over. */
 class ProfileDocument {
 public:
-    explicit ProfileDocument(std::string_view bytes);
+    explicit ProfileDocument(std::string_view bytes, bool utf8 = false);
 
     /** First section of that name (ASCII case ignored), nullptr when there is none. */
     const ProfileSection *findSection(std::string_view name) const;
@@ -56,7 +57,10 @@ public:
 private:
     std::string splice(std::size_t from, std::size_t to, std::string_view insert) const;
 
+    bool sameName(std::string_view a, std::string_view b) const;
+
     std::string_view bytes_;
+    bool utf8_;
     std::vector<ProfileLine> lines_;
     std::vector<ProfileSection> sections_;
 };
