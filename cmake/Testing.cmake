@@ -11,6 +11,10 @@ function(lx3d_add_gtest name)
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
           "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # Qt programs keep their settings in a folder of the build, never in the user's own.
+  if(T_OFFSCREEN OR T_DISPLAY)
+    list(APPEND env "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-settings")
+  endif()
   if(T_OFFSCREEN)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     list(APPEND T_LABELS offscreen)

@@ -254,8 +254,7 @@ bool parseLayerDescriptor(const std::string& text, LayerDescriptor& out, std::st
     }
   }
   if (!hasType || !hasUrl || !hasLayer) {
-    error = "the layer descriptor lacks " +
-            std::string(!hasType ? "TYPE" : !hasUrl ? "URL" : "LAYER") + ": " + text;
+    error = "图层描述缺少 " + std::string(!hasType ? "TYPE" : !hasUrl ? "URL" : "LAYER") + "：" + text;
     return false;
   }
   return true;
@@ -273,13 +272,13 @@ CQmLayer* HostServices::AddLayer(const QVZ3D::HostString& descriptorText, QVZ3D:
   if (parseLayerDescriptor(fromCp936(descriptorText.c_str()), descriptor, reason)) {
     const lx3d::PathResult native = lx3d::ToNativePath(toCp936(descriptor.url));
     if (!native) {
-      reason = "the path " + descriptor.url + " has no local counterpart (unmapped drive or network path)";
+      reason = "路径 " + descriptor.url + " 在本机没有对应位置（驱动器未映射或为网络路径）";
     } else if (descriptor.type == "OSGBLOD") {
       layer = host_.addTileSetLayer(descriptor.layer, native.path, reason, true);
     } else if (descriptor.type == "MODEL") {
       layer = host_.addModelLayer(descriptor.layer, native.path, reason, true);
     } else {
-      reason = "unknown layer type " + descriptor.type;
+      reason = "未知的图层类型 " + descriptor.type;
     }
   }
   if (!layer) {
@@ -287,6 +286,7 @@ CQmLayer* HostServices::AddLayer(const QVZ3D::HostString& descriptorText, QVZ3D:
     host_.log("AddLayer refused: " + reason);
     return nullptr;
   }
+  layer->addedByPlugin = true;
   if (!descriptor.visible) host_.setLayerVisible(*layer, false);
   return handleOf(layer);
 }
@@ -295,7 +295,7 @@ bool HostServices::RemoveLayer(CQmLayer* handle, QVZ3D::HostString& error) {
   Layer* layer = layerOf(handle);
   std::string reason;
   if (!layer) {
-    error = QVZ3D::HostString(toCp936("no such layer in the scene").c_str());
+    error = QVZ3D::HostString(toCp936("场景中没有该图层").c_str());
     return false;
   }
   if (!host_.removeLayer(layer, reason)) {

@@ -18,12 +18,12 @@ std::string lodSettingsPath() {
 bool lodSettingsValue(const std::string& nativeDataFolder, std::string& value, std::string& error) {
   const lx3d::PathResult folder = lx3d::ToWindowsPath(nativeDataFolder);
   if (!folder) {
-    error = "the data folder " + nativeDataFolder + " has no Windows path: " + lx3d::DescribePathError(folder.error);
+    error = "数据文件夹 " + nativeDataFolder + " 没有对应的 Windows 路径：" + lx3d::DescribePathError(folder.error);
     return false;
   }
   // A line break would end the value early and start a line of its own in the file.
   if (lx3d::HoldsLineBreak(folder.path)) {
-    error = "the data folder " + nativeDataFolder + " holds a line break, which the LOD settings file cannot hold";
+    error = "数据文件夹 " + nativeDataFolder + " 的名称含换行符，LOD 设置文件无法记录";
     return false;
   }
   value = folder.path;
@@ -47,7 +47,7 @@ bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
   lx3d::ProfileBatch batch;
   batch.setValue("QVLOD", "ShowOSGBLod", "1").setValue("QVLOD", "OSGBLodFileName", value);
   if (ec || !batch.commit(ini)) {
-    error = "cannot write the LOD settings file " + native;
+    error = "无法写入 LOD 设置文件 " + native;
     return false;
   }
   return true;

@@ -1,4 +1,5 @@
 // qvz3d-viewer: the replacement host. See README.md for the options and the script commands.
+#include "host/viewer/application_setup.h"
 #include "host/viewer/plugin_loader.h"
 #include "host/viewer/plugin_script_commands.h"
 #include "host/viewer/script_runner.h"
@@ -64,16 +65,26 @@ std::string sampleOrigin(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const QString missing = qvz3d::viewer::missingDisplay(); !missing.isEmpty()) {
+    std::fprintf(stderr, "qvz3d-viewer: %s\n", missing.toUtf8().constData());
+    return 1;
+  }
   QApplication app(argc, argv);
+  const bool chinese = qvz3d::viewer::setUpApplication(app);
   const Options options = parse(app.arguments());
   if (options.help || !options.error.empty()) {
     if (!options.error.empty()) std::fprintf(stderr, "qvz3d-viewer: %s\n", options.error.c_str());
     std::fprintf(stderr, "usage: qvz3d-viewer [--plugin PATH]... [--no-plugin] [--sample DIR] [--script FILE]\n");
     return options.help ? 0 : 2;
   }
+  if (const QString missing = qvz3d::viewer::missingOpenGl(); !missing.isEmpty()) {
+    std::fprintf(stderr, "qvz3d-viewer: %s\n", missing.toUtf8().constData());
+    return 1;
+  }
   int status = 0;
   {
     qvz3d::viewer::ViewerHost host;
+    if (!chinese) host.log("Qt's Simplified Chinese translation (qtbase_zh_CN.qm) is missing: Qt's dialogs stay English");
     qvz3d::viewer::ScriptRunner runner(host, std::cout);
 #ifdef QVZ3D_VIEWER_DRIVES_DIALOGS
     // In a scripted run every prompt of the plug-in is answered from the script.

@@ -154,7 +154,7 @@ void ScriptRunner::defineBuiltins() {
            host.view().renderFrame();
            return true;
          });
-  define("dataset", "dataset FOLDER [LAYER]  -- add an OSGB data set (default layer: the positioning tool's)",
+  define("dataset", "dataset FOLDER [LAYER]  -- open an OSGB data set for the positioning tool (or under LAYER), in place of the layer it had",
          [&host](const auto& args, std::string& error) {
            if (args.empty() || args.size() > 2) return (error = "expected a folder"), false;
            const std::string name = args.size() == 2 ? args[1] : kPositioningLayerName;
@@ -176,9 +176,12 @@ void ScriptRunner::defineBuiltins() {
            if (host.scene().modelBox(box)) host.view().fitBox(box);
            return true;
          });
-  define("project", "project FILE  -- load a *.proj", [&host](const auto& args, std::string& error) {
+  define("project", "project FILE  -- open a *.proj in place of the layers opened before", [&host, &out](const auto& args, std::string& error) {
     if (args.size() != 1) return (error = "expected a file"), false;
-    return host.openProject(args[0], error);
+    std::vector<std::string> problems;
+    if (!host.openProject(args[0], error, problems)) return false;
+    for (const std::string& problem : problems) out << "project: " << problem << std::endl;
+    return true;
   });
   define("show", "show LAYER", [&host](const auto& args, std::string& error) {
     Layer* layer = args.size() == 1 ? host.scene().findLayer(args[0]) : nullptr;

@@ -109,7 +109,7 @@ TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, in
   while (folder.has_filename() == false && folder.has_parent_path() && folder != folder.root_path())
     folder = folder.parent_path();  // "D/Data/" names the same folder as "D/Data"
   if (!fs::is_directory(folder, ec)) {
-    load.error = "the data set folder does not exist: " + url;
+    load.error = "数据文件夹不存在：" + url;
     return load;
   }
   std::vector<fs::path> tiles = tileFolders(folder);
@@ -118,7 +118,7 @@ TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, in
     tiles = tileFolders(folder);
   }
   if (tiles.empty()) {
-    load.error = "no Tile_* folders in " + url + " (nor in its Data folder): not an OSGB data set";
+    load.error = url + " 中（及其 Data 文件夹中）没有 Tile_* 文件夹，不是 OSGB 倾斜摄影数据";
     return load;
   }
   load.dataFolder = folder.string();
@@ -130,8 +130,7 @@ TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, in
       load.skipped.push_back(std::move(read.skipped));
   }
   if (root->getNumChildren() == 0) {
-    load.error = "none of the " + std::to_string(tiles.size()) + " tile folders of " + url +
-                 " holds a readable root .osgb file";
+    load.error = url + " 的 " + std::to_string(tiles.size()) + " 个瓦片文件夹中没有可读取的根 .osgb 文件";
     return load;
   }
   root->setName(folder.string());
@@ -142,11 +141,11 @@ TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, in
 osg::ref_ptr<osg::Node> loadModel(const std::string& path, std::string& error) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    error = "the model file does not exist: " + path;
+    error = "模型文件不存在：" + path;
     return nullptr;
   }
   osg::ref_ptr<osg::Node> node = osgDB::readRefNodeFile(path);
-  if (!node) error = "OpenSceneGraph cannot read the model file " + path;
+  if (!node) error = "无法读取模型文件（格式不识别或文件损坏）：" + path;
   return node;
 }
 

@@ -3,6 +3,7 @@
 #include "host/viewer/cancel_pick_key.h"
 #include "host/viewer/check_pair_tool.h"
 #include "host/viewer/data_set_placement.h"
+#include "host/viewer/file_menu.h"
 #include "host/viewer/host_services.h"
 #include "host/viewer/layer_panel.h"
 #include "host/viewer/plugin_loader.h"
@@ -13,7 +14,6 @@
 #include "host/viewer/tileset_loader.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -51,11 +51,9 @@ ViewerHost::ViewerHost()
   connect(window_->toolsMenu()->addAction(QStringLiteral("创建三维漫游工程")), &QAction::triggered, this, [this] {
     std::string error;
     if (!openWizard(error))
-      QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
+      QMessageBox::warning(window_.get(), QStringLiteral("创建三维漫游工程"), QString::fromStdString(error));
   });
-  connect(window_.get(), &ViewerWindow::openDataSetRequested, this, &ViewerHost::chooseDataSet);
-  connect(window_.get(), &ViewerWindow::openModelRequested, this, &ViewerHost::chooseModel);
-  connect(window_.get(), &ViewerWindow::openProjectRequested, this, &ViewerHost::chooseProject);
+  new FileMenu(*this);
   // The host cannot tell whether a plug-in waits for a pick: every Esc offers the way out.
   // A pending check pair of the placement check ends first.
   cancelPickKey_ = std::make_unique<CancelPickKey>(*window_, [this] {
@@ -101,7 +99,7 @@ void ViewerHost::sendCommand(const std::string& command) {
 bool ViewerHost::openWizard(std::string& error) {
   void (*opener)() = plugins_->wizardOpener();
   if (!opener) {
-    error = "no loaded plug-in exports the project wizard";
+    error = "没有已加载的插件提供工程向导";
     return false;
   }
   opener();
@@ -117,12 +115,8 @@ void ViewerHost::noteWrittenFile(const std::string& path) {
   if (std::find(written_.begin(), written_.end(), path) == written_.end()) written_.push_back(path);
 }
 
-Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& url,
-                                   std::string& error, bool zoom) {
-  if (scene_.findLayer(name)) {
-    error = "a layer named " + name + " exists already";
-    return nullptr;
-  }
+std::unique_ptr<Layer> ViewerHost::loadTileSetLayer(const std::string& name, const std::string& url,
+                                                    std::string& error) {
   // The bounds must be known when this returns, so it waits for the reads; the window keeps
   // painting meanwhile, but takes no input that could start another load.
   TileSetLoad load = loadTileSet(url, [this](int done, int total) {
@@ -147,16 +141,30 @@ Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& u
   std::error_code ec;
   const std::filesystem::path ini = std::filesystem::path(load.dataFolder) / "init.ini";
   if (std::filesystem::last_write_time(ini, ec) >= started_ && !ec) noteWrittenFile(ini.string());
+  return layer;
+}
+
+Layer* ViewerHost::insertLayer(std::unique_ptr<Layer> layer, bool zoom) {
   Layer* added = scene_.addLayer(std::move(layer));
   if (zoom) zoomTo(*added);
   emit layersChanged();
   return added;
 }
 
+Layer* ViewerHost::addTileSetLayer(const std::string& name, const std::string& url,
+                                   std::string& error, bool zoom) {
+  if (scene_.findLayer(name)) {
+    error = "已有名为“" + name + "”的图层";
+    return nullptr;
+  }
+  std::unique_ptr<Layer> layer = loadTileSetLayer(name, url, error);
+  return layer ? insertLayer(std::move(layer), zoom) : nullptr;
+}
+
 Layer* ViewerHost::addModelLayer(const std::string& name, const std::string& path,
                                  std::string& error, bool zoom) {
   if (scene_.findLayer(name)) {
-    error = "a layer named " + name + " exists already";
+    error = "已有名为“" + name + "”的图层";
     return nullptr;
   }
   osg::ref_ptr<osg::Node> model = loadModel(path, error);
@@ -167,21 +175,18 @@ Layer* ViewerHost::addModelLayer(const std::string& name, const std::string& pat
   layer->source = path;
   layer->node = new osg::MatrixTransform;
   layer->node->addChild(model);
-  Layer* added = scene_.addLayer(std::move(layer));
-  if (zoom) zoomTo(*added);
-  emit layersChanged();
-  return added;
+  return insertLayer(std::move(layer), zoom);
 }
 
 bool ViewerHost::removeLayer(Layer* layer, std::string& error) {
   const auto& layers = scene_.layers();
   if (!layer || std::none_of(layers.begin(), layers.end(), [layer](const auto& l) { return l.get() == layer; })) {
-    error = "no such layer in the scene";
+    error = "场景中没有该图层";
     return false;
   }
   services_->forget(layer);
   if (!scene_.removeLayer(layer)) {
-    error = "no such layer in the scene";
+    error = "场景中没有该图层";
     return false;
   }
   view().forgetPickCache();
@@ -210,43 +215,61 @@ bool ViewerHost::writeLodSettings(const std::string& nativeDataFolder, std::stri
 
 Layer* ViewerHost::openDataSet(const std::string& name, const std::string& folder, std::string& error,
                                bool zoom) {
-  // Refused before the old layer goes (the folder's Data below it adds no such character).
+  // Refused before anything changes (the folder's Data below it adds no such character).
   std::string value;
   if (!viewer::lodSettingsValue(folder, value, error)) return nullptr;
-  std::string ignored;
-  if (Layer* old = scene_.findLayer(name)) removeLayer(old, ignored);
-  Layer* layer = addTileSetLayer(name, folder, error, zoom);
-  if (layer && !writeLodSettings(layer->source, error)) {
-    // Shown under the tool's name but not in its settings, the tool would open another folder.
-    removeLayer(layer, ignored);
-    return nullptr;
-  }
-  return layer;
+  // The old layer stays shown until the new one has loaded, and while the settings still name it.
+  std::unique_ptr<Layer> layer = loadTileSetLayer(name, folder, error);
+  if (!layer || !writeLodSettings(layer->source, error)) return nullptr;
+  if (Layer* old = scene_.findLayer(name); old && !removeLayer(old, error)) return nullptr;
+  return insertLayer(std::move(layer), zoom);
 }
 
-bool ViewerHost::openProject(const std::string& path, std::string& error) {
+std::vector<Layer*> ViewerHost::layersReplacedByProject() const {
+  std::vector<Layer*> replaced;
+  for (const auto& layer : scene_.layers())
+    if (!layer->addedByPlugin && layer->name != kPositioningLayerName) replaced.push_back(layer.get());
+  return replaced;
+}
+
+bool ViewerHost::showsAsToolDataSet(const std::string& nativeFolder) const {
+  const Layer* tool = scene_.findLayer(kPositioningLayerName);
+  if (!tool) return false;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shown = fs::weakly_canonical(tool->source, ec);
+  for (const fs::path& candidate : {fs::path(nativeFolder), fs::path(nativeFolder) / "Data"})
+    if (fs::weakly_canonical(candidate, ec) == shown && !ec) return true;
+  return false;
+}
+
+bool ViewerHost::openProject(const std::string& path, std::string& error, std::vector<std::string>& problems) {
   std::string bytes;
   if (const lx3d::FileResult read = lx3d::ReadWholeFile(path, bytes); !read) {
-    error = read.message();
+    error = "无法读取工程文件：" + read.message();
     return false;
+  }
+  for (Layer* layer : layersReplacedByProject()) {
+    std::string ignored;
+    removeLayer(layer, ignored);
   }
   const lx3d::PathResult folder =
       lx3d::ToWindowsPath(std::filesystem::path(path).parent_path().string());
   // Lines name Windows paths, relative to the project's folder unless they carry a drive; a
   // folder without a Windows path resolves no relative line (never against the working folder).
   if (!folder)
-    log("project " + path + ": its folder has no Windows path (" + lx3d::DescribePathError(folder.error) +
-        "): relative lines are not loaded");
+    problems.push_back(std::string("工程文件夹没有对应的 Windows 路径（") + lx3d::DescribePathError(folder.error) +
+                       "），其中的相对路径未加载");
+  auto absolute = [](const std::string& windowsPath) { return windowsPath.size() > 1 && windowsPath[1] == ':'; };
   auto resolve = [&](const std::string& windowsPath) -> std::string {
-    const bool absolute = windowsPath.size() > 1 && windowsPath[1] == ':';
-    if (!absolute && !folder) return {};
-    const std::string full = absolute ? windowsPath : folder.path + "\\" + windowsPath;
+    if (!absolute(windowsPath) && !folder) return {};
+    const std::string full = absolute(windowsPath) ? windowsPath : folder.path + "\\" + windowsPath;
     const lx3d::PathResult native = lx3d::ToNativePath(full);
     return native ? native.path : std::string();
   };
   auto utf8 = [](const std::string& cp936) { return lx3d::Cp936ToUtf8(cp936).value_or(cp936); };
   std::size_t start = 0;
-  while (start < bytes.size()) {
+  for (int number = 1; start < bytes.size(); ++number) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(start, end - start);
@@ -254,49 +277,34 @@ bool ViewerHost::openProject(const std::string& path, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     std::string layerError;
+    const std::string where = "第 " + std::to_string(number) + " 行 " + utf8(line) + "：";
     if (line.rfind("LOD=", 0) == 0 || line.rfind("OSGBLOD=", 0) == 0) {
       const std::string folderText = line.substr(line.find('=') + 1);
       if (folderText.empty()) continue;  // a project without terrain
       const std::string native = resolve(folderText);
-      if (!addTileSetLayer(utf8(folderText), native, layerError, false))
-        log("project " + path + ": " + utf8(line) + ": " + layerError);
+      if (native.empty() && !absolute(folderText) && !folder) {
+        continue;  // told once for the folder
+      } else if (native.empty()) {
+        problems.push_back(where + "路径在本机没有对应位置");
+      } else if (showsAsToolDataSet(native)) {
+        log("project " + path + ": " + utf8(line) + ": shown already as the positioning tool's layer");
+      } else if (!addTileSetLayer(utf8(folderText), native, layerError, false)) {
+        problems.push_back(where + layerError);
+      }
       continue;
     }
     std::string model = line;
     if (model.rfind("NoIndex=(", 0) == 0 && model.back() == ')')
       model = model.substr(9, model.size() - 10);
     if (const std::size_t comma = model.rfind(','); comma != std::string::npos) model.resize(comma);
+    if (!absolute(model) && !folder) continue;  // told once for the folder
     if (!addModelLayer(utf8(model), resolve(model), layerError, false))
-      log("project " + path + ": city model " + utf8(model) + " not loaded: " + layerError);
+      problems.push_back(where + layerError);
   }
+  for (const std::string& problem : problems) log("project " + path + ": " + problem);
   osg::BoundingBoxd box;
   if (!scene_.layers().empty() && scene_.layerBox(*scene_.layers().front(), box)) view().fitBox(box);
   return true;
-}
-
-void ViewerHost::chooseDataSet() {
-  const QString folder = QFileDialog::getExistingDirectory(window_.get(), QStringLiteral("打开倾斜摄影数据"));
-  if (folder.isEmpty()) return;
-  std::string error;
-  if (!openDataSet(kPositioningLayerName, folder.toStdString(), error))
-    QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
-}
-
-void ViewerHost::chooseModel() {
-  const QString file = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开城市模型"));
-  if (file.isEmpty()) return;
-  std::string error;
-  if (!addModelLayer(std::filesystem::path(file.toStdString()).filename().string(), file.toStdString(), error))
-    QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
-}
-
-void ViewerHost::chooseProject() {
-  const QString file = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开工程"), QString(),
-                                                    QStringLiteral("工程 (*.proj)"));
-  if (file.isEmpty()) return;
-  std::string error;
-  if (!openProject(file.toStdString(), error))
-    QMessageBox::warning(window_.get(), QStringLiteral("qvz3d-viewer"), QString::fromStdString(error));
 }
 
 }  // namespace qvz3d::viewer

@@ -48,15 +48,21 @@ class ViewerHost : public QObject {
   /** Shows or hides a layer; a hidden layer is neither drawn nor picked. */
   void setLayerVisible(Layer& layer, bool visible);
 
-  /** Loads the lines of a project file (CP936, Windows paths relative to its folder). False with
-   *  a reason when the file cannot be read; lines that cannot be loaded are logged. */
-  bool openProject(const std::string& path, std::string& error);
+  /** The layers a project replaces: those the File menu, scripts and earlier projects opened;
+   *  never the positioning tool's layer nor another layer a plug-in added. */
+  std::vector<Layer*> layersReplacedByProject() const;
+  /** Opens a project file (CP936, Windows paths relative to its folder): its layers replace
+   *  layersReplacedByProject(). False with a reason when the file cannot be read; nothing
+   *  changes then. Each line that cannot be shown adds one text to problems (line, reason); a
+   *  data set the positioning tool's layer shows already is not loaded a second time. */
+  bool openProject(const std::string& path, std::string& error, std::vector<std::string>& problems);
   /** Writes the host LOD settings that name the data set (Windows path) the tool starts on:
    *  Data/QVZ3DAppLODTerrain.ini below the parent of the executable's folder. */
   bool writeLodSettings(const std::string& nativeDataFolder, std::string& error);
   /** Replaces the layer name by the data set at folder and names it in the LOD settings, so the
    *  positioning tool starts on it; a data set the settings cannot name (no Windows path, a line
-   *  break) is not shown. Null with a reason in error. */
+   *  break) is not shown. The old layer stays until the new one has loaded: a folder that is
+   *  refused leaves it shown. Null with a reason in error. */
   Layer* openDataSet(const std::string& name, const std::string& folder, std::string& error,
                      bool zoom = true);
   /** Where writeLodSettings writes (native). */
@@ -97,9 +103,9 @@ class ViewerHost : public QObject {
   void escapePressed();
 
  private:
-  void chooseDataSet();
-  void chooseModel();
-  void chooseProject();
+  std::unique_ptr<Layer> loadTileSetLayer(const std::string& name, const std::string& url, std::string& error);
+  Layer* insertLayer(std::unique_ptr<Layer> layer, bool zoom);
+  bool showsAsToolDataSet(const std::string& nativeFolder) const;
 
   ViewerScene scene_;
   std::unique_ptr<ViewerWindow> window_;

@@ -48,6 +48,7 @@ struct Layer {
   /** How a tile set was placed when it was loaded (its files may have changed since). */
   std::optional<lx3d::DataSetPlacement> placement;
   bool visible = true;
+  bool addedByPlugin = false;  ///< through the host library (AddLayer), not by the host's menus
   void* handle = nullptr;  ///< the SDK's object for this layer, owned by the host backend
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 // A shown viewer on the sample scene, for the tests of the 3D view (they need an X display).
 
+#include "host/viewer/application_setup.h"
 #include "host/viewer/viewer_host.h"
 #include "samples/sample_scene.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,12 +18,26 @@
 
 namespace qvz3d::viewer::testing {
 
-/** The one QApplication of the test program. */
+/** A folder of this test program's own for QSettings: tests never touch the user's settings. */
+inline const std::filesystem::path& scratchSettingsDir() {
+  static const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lx3d-viewer-settings-" + std::to_string(::getpid()));
+  return dir;
+}
+
+/** The one QApplication of the test program, set up as the viewer sets up its own. */
 inline QApplication& application() {
   static int argc = 1;
   static char name[] = "viewer-test";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    std::filesystem::remove_all(scratchSettingsDir());
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(scratchSettingsDir().string()));
+    auto* created = new QApplication(argc, argv);
+    setUpApplication(*created);
+    return created;
+  }();
   return *app;
 }
 

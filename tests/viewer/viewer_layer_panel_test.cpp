@@ -80,7 +80,8 @@ TEST_F(LayerPanelTest, ListsEveryLayerWhoeverAddedOrRemovedIt) {
 
   const fs::path project = sampleDir() / "panel.proj";
   std::ofstream(project, std::ios::binary) << "model\\city.osgb,1\r\n";
-  ASSERT_TRUE(host_->openProject(project.string(), error)) << error;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(host_->openProject(project.string(), error, problems)) << error;
   EXPECT_EQ(rows(), "倾斜摄影定位- | model\\city.osgb+");
 }
 

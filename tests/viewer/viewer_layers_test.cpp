@@ -52,9 +52,9 @@ TEST_F(LayersTest, TileSetUrlsAndTheirErrors) {
       {data.string(), true, ""},
       {data.string() + "/", true, ""},
       {(sampleDir() / "oblique").string(), true, ""},
-      {(sampleDir() / "absent").string(), false, "does not exist"},
-      {empty.string(), false, "no Tile_* folders"},
-      {broken.string(), false, "readable root"},
+      {(sampleDir() / "absent").string(), false, "数据文件夹不存在"},
+      {empty.string(), false, "没有 Tile_* 文件夹"},
+      {broken.string(), false, "没有可读取的根 .osgb 文件"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -75,25 +75,31 @@ TEST_F(LayersTest, TileSetUrlsAndTheirErrors) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST_F(LayersTest, ProjectLoadsItsDataSetsAndModelsAndLogsWhatItCannotRead) {
+TEST_F(LayersTest, ProjectLoadsItsDataSetsAndModelsAndNamesWhatItCannotShow) {
   const fs::path dir = sampleDir();
   const fs::path project = dir / "demo.proj";
   std::ofstream(project, std::ios::binary)
-      << "model\\city.osgb,1\r\nLOD=\r\nOSGBLOD=oblique\\Data\r\nNoIndex=(urbis\\b.z3dx,2)\r\n";
-  QSignalSpy logged(host_.get(), &ViewerHost::logged);
+      << "model\\city.osgb,1\r\nLOD=\r\nOSGBLOD=oblique\\Data\r\nNoIndex=(urbis\\b.z3dx,2)\r\nOSGBLOD=empty\r\n";
+  fs::create_directories(dir / "empty");
   std::string error;
-  ASSERT_TRUE(host_->openProject(project.string(), error)) << error;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(host_->openProject(project.string(), error, problems)) << error;
   const auto& layers = host_->scene().layers();
   ASSERT_EQ(layers.size(), 2u);
   EXPECT_EQ(layers[0]->type, kCityModelLayer);
   EXPECT_EQ(fs::path(layers[0]->source), dir / "model" / "city.osgb");
   EXPECT_EQ(layers[1]->type, kTileSetLayer);
   EXPECT_FALSE(layers[1]->worldFixed);  // placed by its metadata.xml
-  bool reported = false;
-  for (const auto& arguments : logged) reported |= arguments.at(0).toString().contains("b.z3dx");
-  EXPECT_TRUE(reported);
-  EXPECT_FALSE(host_->openProject((dir / "absent.proj").string(), error));
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0], "第 4 行 NoIndex=(urbis\\b.z3dx,2)：模型文件不存在：" + (dir / "urbis" / "b.z3dx").string())
+      << problems[0];
+  EXPECT_EQ(problems[1].rfind("第 5 行 OSGBLOD=empty：", 0), 0u) << problems[1];
+  EXPECT_NE(problems[1].find("没有 Tile_* 文件夹"), std::string::npos) << problems[1];
+
+  problems.clear();
+  EXPECT_FALSE(host_->openProject((dir / "absent.proj").string(), error, problems));
   EXPECT_NE(error.find("absent.proj"), std::string::npos);
+  EXPECT_EQ(host_->scene().layers().size(), 2u);  // an unreadable project changes nothing
 }
 
 // The positioning tool reads the data set from <parent of the program's folder>/Data.
@@ -169,8 +175,8 @@ TEST_F(LayersTest, DataSetsTheSettingsCannotNameAreRefused) {
   } cases[] = {
       {"bs/a\\b", "a name holds '\\'"},
       {"x\\..\\..\\victim", "a name holds '\\'"},
-      {"line\nbreak", "line break"},
-      {"carriage\rreturn", "line break"},
+      {"line\nbreak", "换行符"},
+      {"carriage\rreturn", "换行符"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,14 +209,13 @@ TEST_F(LayersTest, ProjectInAFolderWithoutAWindowsPathLoadsNoRelativeLine) {
   std::ofstream(dir / "demo.proj", std::ios::binary) << "LOD=\r\nOSGBLOD=oblique\\Data\r\n";
   const fs::path before = fs::current_path();
   fs::current_path(sampleDir());  // holds an oblique/Data of its own
-  QSignalSpy logged(host_.get(), &ViewerHost::logged);
   std::string error;
-  EXPECT_TRUE(host_->openProject((dir / "demo.proj").string(), error)) << error;
+  std::vector<std::string> problems;
+  EXPECT_TRUE(host_->openProject((dir / "demo.proj").string(), error, problems)) << error;
   fs::current_path(before);
   EXPECT_TRUE(host_->scene().layers().empty());
-  bool told = false;
-  for (const auto& arguments : logged) told |= arguments.at(0).toString().contains("no Windows path");
-  EXPECT_TRUE(told);
+  ASSERT_EQ(problems.size(), 1u);  // told once, not for every line
+  EXPECT_NE(problems[0].find("工程文件夹没有对应的 Windows 路径"), std::string::npos) << problems[0];
 }
 
 TEST_F(LayersTest, ScriptStopsAtTheFirstBadLineAndNamesIt) {
@@ -224,7 +229,7 @@ TEST_F(LayersTest, ScriptStopsAtTheFirstBadLineAndNamesIt) {
       {"origin 1 2\n", ":1: expected 3 numbers"},
       {"origin 1 2 3,5\n", ":1: not a number: 3,5"},
       {"hide nothing-of-that-name\n", ":1: no such layer"},
-      {"model /no/such/model.osgb\n", ":1: the model file does not exist"},
+      {"model /no/such/model.osgb\n", ":1: 模型文件不存在"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -289,7 +294,7 @@ TEST(LayerDescriptor, PartsAndTheirErrors) {
     std::string error;
     ASSERT_EQ(parseLayerDescriptor(c.text, d, error), c.ok) << error;
     if (!c.ok) {
-      EXPECT_NE(error.find("lacks"), std::string::npos);
+      EXPECT_NE(error.find("图层描述缺少"), std::string::npos);
       continue;
     }
     EXPECT_EQ(d.type, c.type);
@@ -315,11 +320,11 @@ TEST_F(LayersTest, AddLayerThroughTheLibraryTakesCp936AndWindowsPaths) {
   CQmLayer* refused = CQmLayerList::Instance()->AddLayer(
       ("TYPE:OSGBLOD;URL:" + url + "\\..\\nothing;LAYER:other;Visible:1").c_str(), error, true, true);
   EXPECT_EQ(refused, nullptr);
-  EXPECT_NE(fromCp936(error.c_str()).find("does not exist"), std::string::npos) << fromCp936(error.c_str());
+  EXPECT_NE(fromCp936(error.c_str()).find("数据文件夹不存在"), std::string::npos) << fromCp936(error.c_str());
   CQmLayer* twice = CQmLayerList::Instance()->AddLayer(
       ("TYPE:OSGBLOD;URL:" + url + ";LAYER:" + name + ";Visible:1").c_str(), error, true, true);
   EXPECT_EQ(twice, nullptr);
-  EXPECT_NE(fromCp936(error.c_str()).find("exists already"), std::string::npos);
+  EXPECT_NE(fromCp936(error.c_str()).find("已有名为“倾斜摄影定位”的图层"), std::string::npos);
 
   EXPECT_TRUE(CQmLayerList::Instance()->RemoveLayer(layer, error));
   EXPECT_EQ(CQmLayerList::Instance()->Find(name.c_str()), nullptr);

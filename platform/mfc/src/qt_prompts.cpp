@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 
 #include "lx3d/ui/prompts.h"
 
@@ -108,6 +110,34 @@ QString NativeFolderOf(const std::string& windowsPathUtf8)
     return native ? QString::fromUtf8(native.path.c_str()) : QString();
 }
 
+// A caller that names no folder, or only a drive's root (the positioning tool's picker passes
+// "\\"), has no place in mind: the dialog then starts where the user last chose.
+bool NamesNoFolder(const std::string& windowsPathUtf8)
+{
+    const std::string& p = windowsPathUtf8;
+    return p.empty() || p == "\\" || p == "/" || (p.size() <= 3 && p.size() >= 2 && p[1] == ':');
+}
+
+QString SettingsKey(PromptKind kind)
+{
+    return kind == PromptKind::FolderBrowser || kind == PromptKind::FolderPicker ? QStringLiteral("folders/picker")
+                                                                                : QStringLiteral("folders/file");
+}
+
+QString RememberedFolder(PromptKind kind)
+{
+    const QString folder = QSettings().value(SettingsKey(kind)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// A chosen folder is remembered by the folder above it, so the next picker shows it among its
+// siblings; a chosen file by its folder.
+void RememberChoice(PromptKind kind, const QString& chosen)
+{
+    const QFileInfo info(chosen);
+    QSettings().setValue(SettingsKey(kind), info.absolutePath());
+}
+
 class QtPrompts : public PromptService {
 public:
     PromptAnswer Ask(const PromptRequest& r) override
@@ -130,7 +160,11 @@ public:
             dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("选择文件夹") : title);
             dlg.setFileMode(QFileDialog::Directory);
             dlg.setOption(QFileDialog::ShowDirsOnly, true);
-            if (QString start = NativeFolderOf(r.fileName); !start.isEmpty()) dlg.setDirectory(start);
+            if (QString last = RememberedFolder(r.kind); NamesNoFolder(r.fileName) && !last.isEmpty()) {
+                dlg.setDirectory(last);
+            } else if (QString start = NativeFolderOf(r.fileName); !start.isEmpty()) {
+                dlg.setDirectory(start);
+            }
             break;
         case PromptKind::SaveFile:
         case PromptKind::OpenFile: {
@@ -144,6 +178,9 @@ public:
             if (!r.defaultExt.empty()) dlg.setDefaultSuffix(QString::fromUtf8(r.defaultExt.c_str()));
             QStringList filters = FiltersOf(r.filter);
             if (!filters.isEmpty()) dlg.setNameFilters(filters);
+            if (QString last = RememberedFolder(r.kind);
+                !last.isEmpty() && !QString::fromUtf8(r.fileName.c_str()).contains(QLatin1Char('\\')))
+                dlg.setDirectory(last);
             if (!r.fileName.empty()) {
                 QString name = QString::fromUtf8(r.fileName.c_str());
                 if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
@@ -155,6 +192,7 @@ public:
         default: break;
         }
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return PromptAnswer::Cancel();
+        RememberChoice(r.kind, dlg.selectedFiles().first());
         // Native: the dialog that asked maps it, and refuses a path without a Windows form.
         return PromptAnswer::Path(dlg.selectedFiles().first().toStdString());
     }
