@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -20,16 +21,35 @@ QString missingDisplay() {
   return QStringLiteral("没有可用的显示：未设置 DISPLAY（no X display; run under an X server or xvfb-run）");
 }
 
+namespace {
+
+// Qt answers whether its GL widget works on this platform (the platform's raster-GL surface)
+// with a warning from the widget's constructor only; there is no public question for it. The
+// offscreen platform has a GL context where an X server runs, but not that surface, and the
+// first frame then crashes inside Qt.
+bool glWidgetSupported() {
+  static bool refused = false;
+  refused = false;
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.contains(QLatin1String("QOpenGLWidget is not supported"))) refused = true;
+  });
+  { QOpenGLWidget probe; }
+  qInstallMessageHandler(previous);
+  return !refused;
+}
+
+}  // namespace
+
 QString missingOpenGl() {
   QOpenGLContext context;
   QOffscreenSurface surface;
   surface.create();
-  if (context.create() && surface.isValid() && context.makeCurrent(&surface)) {
+  if (glWidgetSupported() && context.create() && surface.isValid() && context.makeCurrent(&surface)) {
     context.doneCurrent();
     return QString();
   }
-  return QStringLiteral("无法创建 OpenGL 上下文：Qt 平台“%1”不提供 OpenGL，三维视图无法显示"
-                        "（no OpenGL on the Qt platform %1; run under an X server or xvfb-run）")
+  return QStringLiteral("无法创建 OpenGL 视图：Qt 平台“%1”不提供三维视图所需的 OpenGL"
+                        "（no OpenGL view on the Qt platform %1; run under an X server or xvfb-run）")
       .arg(QGuiApplication::platformName());
 }
 

@@ -97,7 +97,9 @@ TEST_F(QtFileDialogTest, AFolderTheCallerNamesWinsOverTheRememberedOne)
 
 TEST_F(QtFileDialogTest, FileDialogStartsInTheFolderOfTheFileChosenLast)
 {
-    const fs::path file = scratch_ / "sets" / "b" / "city.z3dx";
+    // A folder no dialog of this program has shown yet (Qt's dialog itself remembers the last one).
+    fs::create_directories(scratch_ / "sets" / "c");
+    const fs::path file = scratch_ / "sets" / "c" / "city.z3dx";
     std::ofstream(file) << "x";
     QString shownAt;
     onNextFileDialog([&](QFileDialog& dialog) {
@@ -107,7 +109,7 @@ TEST_F(QtFileDialogTest, FileDialogStartsInTheFolderOfTheFileChosenLast)
     });
     CFileDialog open(TRUE, NULL, NULL, 0, "x (*.z3dx)|*.z3dx|");
     ASSERT_EQ(open.DoModal(), IDOK);
-    EXPECT_NE(shownAt, native(scratch_ / "sets" / "b"));
+    EXPECT_NE(shownAt, native(scratch_ / "sets" / "c"));
 
     onNextFileDialog([&](QFileDialog& dialog) {
         shownAt = dialog.directory().absolutePath();
@@ -115,7 +117,7 @@ TEST_F(QtFileDialogTest, FileDialogStartsInTheFolderOfTheFileChosenLast)
     });
     CFileDialog next(TRUE, NULL, NULL, 0, "x (*.z3dx)|*.z3dx|");
     EXPECT_EQ(next.DoModal(), IDCANCEL);
-    EXPECT_EQ(shownAt, native(scratch_ / "sets" / "b"));
+    EXPECT_EQ(shownAt, native(scratch_ / "sets" / "c"));
 }
 
 }  // namespace

@@ -14,6 +14,6 @@ expect() {  # expect DESCRIPTION TEXT command...
     fail=1
   fi
 }
-expect "offscreen" "无法创建 OpenGL 上下文" env QT_QPA_PLATFORM=offscreen "$bin/qvz3d-viewer" --no-plugin
+expect "offscreen" "无法创建 OpenGL 视图" env QT_QPA_PLATFORM=offscreen "$bin/qvz3d-viewer" --no-plugin
 expect "no display" "没有可用的显示" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/qvz3d-viewer" --no-plugin
 exit $fail
