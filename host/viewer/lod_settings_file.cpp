@@ -37,8 +37,7 @@ bool writeLodSettings(const std::string& nativeDataFolder, std::string& error) {
   const std::string ini = lx3d::HostLodSettingsFile();
   const std::string native = lodSettingsPath();
   if (ini.empty() || native.empty()) {
-    error = "the LOD settings file cannot be named: the program's own Windows path is unknown "
-            "(it has no Windows form, or is longer than 511 characters)";
+    error = "无法确定 LOD 设置文件的位置：程序自身的 Windows 路径未知（没有 Windows 形式，或长于 511 个字符）";
     return false;
   }
   std::error_code ec;

@@ -196,7 +196,7 @@ TEST_F(LayersTest, DataSetsTheSettingsCannotNameAreRefused) {
   const bool atRootBefore = fs::exists("/Data/QVZ3DAppLODTerrain.ini");
   error.clear();
   EXPECT_EQ(host_->openDataSet(kPositioningLayerName, tileSet("other").string(), error), nullptr);
-  EXPECT_NE(error.find("cannot be named"), std::string::npos) << error;
+  EXPECT_NE(error.find("无法确定 LOD 设置文件的位置"), std::string::npos) << error;
   EXPECT_EQ(fs::exists("/Data/QVZ3DAppLODTerrain.ini"), atRootBefore);
   lx3d::SetExecutablePathForTesting("");
 }
