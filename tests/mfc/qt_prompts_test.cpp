@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 
@@ -17,18 +19,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs handle on the next modal file dialog as soon as it shows.
+// Runs handle on the next modal file dialog as soon as it shows. A dialog still open after it
+// fails the test and is closed, rather than waiting for a hand that never comes.
 void onNextFileDialog(std::function<void(QFileDialog&)> handle)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, handle] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             poll->stop();
             poll->deleteLater();
             handle(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog did not take the answer";
+                dialog->reject();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
+            box->reject();
         }
     });
     poll->start(10);
+}
+
+// Types a path into the dialog's name field, as a user does (selectFile leaves a field that
+// has the focus alone).
+void typeName(QFileDialog& dialog, const QString& path)
+{
+    QLineEdit* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
 }
 
 class QtFileDialogTest : public ::testing::Test {
@@ -58,8 +78,7 @@ TEST_F(QtFileDialogTest, FolderPickerStartsBesideTheFolderChosenLast)
     QString shownAt;
     onNextFileDialog([&](QFileDialog& dialog) {
         shownAt = dialog.directory().absolutePath();
-        dialog.setDirectory(native(scratch_ / "sets"));
-        dialog.selectFile(native(scratch_ / "sets" / "a"));
+        typeName(dialog, native(scratch_ / "sets" / "a"));
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
     CFolderPickerDialog first("\\", 0, NULL, 0);
@@ -104,7 +123,7 @@ TEST_F(QtFileDialogTest, FileDialogStartsInTheFolderOfTheFileChosenLast)
     QString shownAt;
     onNextFileDialog([&](QFileDialog& dialog) {
         shownAt = dialog.directory().absolutePath();
-        dialog.selectFile(native(file));
+        typeName(dialog, native(file));
         static_cast<QDialog&>(dialog).accept();  // as the Open button does
     });
     CFileDialog open(TRUE, NULL, NULL, 0, "x (*.z3dx)|*.z3dx|");

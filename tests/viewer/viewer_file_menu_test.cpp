@@ -13,8 +13,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <deque>
@@ -43,7 +45,12 @@ class ModalAnswers {
       }
       auto handle = std::move(handlers_.front());
       handlers_.pop_front();
+      QPointer<QWidget> answered(modal);
       handle(modal);
+      if (answered && answered->isVisible()) {
+        ADD_FAILURE() << "the dialog did not take the answer: " << modal->metaObject()->className();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      }
     });
     poll_.start(10);
   }
@@ -64,8 +71,10 @@ std::function<void(QWidget*)> choose(const fs::path& path, QString* startedIn = 
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
     if (startedIn) *startedIn = dialog->directory().absolutePath();
-    dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
-    dialog->selectFile(QString::fromStdString(path.string()));
+    // Typed into the name field: selectFile leaves a field that has the focus alone.
+    QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(path.string()));
     static_cast<QDialog*>(dialog)->accept();
   };
 }
