@@ -19,6 +19,15 @@ namespace {
 // Levels of the endless chain: deeper than the readers follow, so the chain's end is never met.
 constexpr int kChainLength = 48;
 
+// The mesh of a level as the file holds it (no k-d tree: it would not be written back).
+osg::ref_ptr<osg::Node> readMesh(const fs::path& file) {
+  osg::ref_ptr<osgDB::Options> options = new osgDB::Options;
+  options->setBuildKdTreesHint(osgDB::Options::DO_NOT_BUILD_KDTREES);
+  osg::ref_ptr<osg::Node> mesh = osgDB::readRefNodeFile(file.string(), options.get());
+  if (!mesh) throw std::runtime_error("cannot read " + file.string());
+  return mesh;
+}
+
 // A paged level that shows mesh itself and pages in next (a file name relative to its folder).
 void writePagedLevel(const osg::ref_ptr<osg::Node>& mesh, const std::string& next, const fs::path& file) {
   osg::ref_ptr<osg::PagedLOD> level = new osg::PagedLOD;
@@ -44,16 +53,16 @@ void makeHostile(const fs::path& fine, Hostility kind) {
   const std::string name = fine.filename().string();
   switch (kind) {
     case Hostility::SelfReference:
-      writePagedLevel(osgDB::readRefNodeFile(fine.string()), name, fine);
+      writePagedLevel(readMesh(fine), name, fine);
       break;
     case Hostility::TwoLevelLoop: {
-      osg::ref_ptr<osg::Node> mesh = osgDB::readRefNodeFile(fine.string());
+      osg::ref_ptr<osg::Node> mesh = readMesh(fine);
       writePagedLevel(mesh, "loop.osgb", fine);
       writePagedLevel(mesh, name, fine.parent_path() / "loop.osgb");
       break;
     }
     case Hostility::EndlessChain: {
-      osg::ref_ptr<osg::Node> mesh = osgDB::readRefNodeFile(fine.string());
+      osg::ref_ptr<osg::Node> mesh = readMesh(fine);
       writePagedLevel(mesh, "chain_1.osgb", fine);
       for (int k = 1; k < kChainLength; ++k)
         writePagedLevel(mesh, "chain_" + std::to_string(k + 1) + ".osgb",

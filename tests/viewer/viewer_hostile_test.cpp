@@ -8,6 +8,7 @@
 #include "host/viewer/tile_read_guard.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace qvz3d::viewer::testing {
 namespace {
@@ -57,6 +58,10 @@ TEST_P(HostileTest, MovesClicksAndWaitsEndWithAClearMessage) {
 
   const std::uint64_t before = tileReadsOnThisThread();
   for (int k = -10; k <= 10; ++k) host_->view().moveMouse(at + QPointF(k, 0));
+  // At rest the status bar refines the point as far as the levels go, reading them elsewhere.
+  const QRegularExpression millimetres(QStringLiteral("\\.\\d{3}\\b"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host_->window().coordinateText().contains(millimetres); }, 5000))
+      << host_->window().coordinateText().toStdString();
   EXPECT_EQ(tileReadsOnThisThread(), before);
 
   host_->view().clickMouse(at);
