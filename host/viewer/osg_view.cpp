@@ -1,5 +1,6 @@
 #include "host/viewer/osg_view.h"
 
+#include "host/viewer/survey_manipulator.h"
 #include "host/viewer/tile_read_guard.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,14 @@ OsgView::OsgView(ViewerScene& scene, QWidget* parent)
   top->addChild(scene_.overlay());
   viewer_->setSceneData(top);
 
-  manipulator_ = new osgGA::OrbitManipulator;
+  // The camera asks the layers already loaded where the cursor points; it never reads a tile.
+  manipulator_ = new SurveyManipulator([this](const osg::Vec3d& origin, const osg::Vec3d& direction) {
+    const osg::BoundingSphere bound = scene_.root()->getBound();
+    const double length = 10.0 * ((origin - osg::Vec3d(bound.center())).length() + bound.radius()) + 1.0;
+    return pickSegment({scene_.root()}, kLayerMask, origin, origin + direction * length, *pickCache_,
+                       PickDepth::Loaded)
+        .hit;
+  });
   manipulator_->setAllowThrow(false);
   manipulator_->setVerticalAxisFixed(true);
   manipulator_->setAutoComputeHomePosition(false);
@@ -319,6 +327,10 @@ void OsgView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void OsgView::wheelEvent(QWheelEvent* event) {
+  // The camera zooms toward the point under the cursor, and a scroll takes its place from the
+  // mouse event before it.
+  const double dpr = devicePixelRatioF();
+  events()->mouseMotion(event->position().x() * dpr, event->position().y() * dpr);
   events()->mouseScroll(event->angleDelta().y() > 0 ? osgGA::GUIEventAdapter::SCROLL_UP
                                                     : osgGA::GUIEventAdapter::SCROLL_DOWN);
   update();
