@@ -147,24 +147,6 @@ void BM_FrameViewer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameViewer)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Only the paint and Qt's composition of the view (what a redraw costs the user-interface thread).
-void BM_FrameViewerRepaintOnly(benchmark::State& state) {
-  auto host = shownHost();
-  std::string error;
-  host->addTileSetLayer("data", (sampleDir() / lx3d::sample::kDataFolder).string(), error);
-  host->view().waitForPaging();
-  std::vector<double> samples;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    host->view().update();
-    QCoreApplication::sendPostedEvents();
-    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  report(state, samples, "ms");
-  host->shutdown();
-}
-BENCHMARK(BM_FrameViewerRepaintOnly)->Unit(benchmark::kMillisecond)->Iterations(200);
-
 // The same tile set and camera in a plain osgViewer window of the same size.
 void BM_FramePlainOsgViewer(benchmark::State& state) {
   qvz3d::viewer::buildKdTreesOnLoad();

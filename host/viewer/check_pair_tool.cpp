@@ -103,7 +103,7 @@ void CheckPairTool::drawMarks() {
   std::optional<AcGePoint3d> pending;
   if (step_ == Step::Model && table_.frame()) pending = table_.frame()->toWorld(pendingDataSet_);
   drawCheckPairMarks(host_.scene(), table_, pending);
-  host_.view().update();
+  host_.view().requestRedraw();
 }
 
 bool CheckPairTool::start(QString& error) {

@@ -97,7 +97,7 @@ class Overlay final : public QVZ3D::OverlayService {
     const Id id = s_.host().scene().addText(vec(text->position), fromCp936(text->text.c_str()),
                                             size > 0 ? size : 20.0f, argb(text->color));
     if (textId) *textId = objectIdOf(id);
-    s_.host().view().update();
+    s_.host().view().requestRedraw();
   }
   void SelectTextLayer(QVZ3D::HostString, int32_t, int32_t) override {
     // Texts of every layer share the one overlay; the selection names no further state.
@@ -105,7 +105,7 @@ class Overlay final : public QVZ3D::OverlayService {
   bool RemoveText(const QVZ3D::ObjectId* textId) override {
     if (!textId) return false;
     const bool removed = s_.host().scene().removeText(idOf(*textId));
-    s_.host().view().update();
+    s_.host().view().requestRedraw();
     return removed;
   }
   // The text position is the point's model coordinates: the overlay keeps each text at its
@@ -329,7 +329,7 @@ void HostServices::ZoomLayer(CQmLayer& handle) {
 
 bool HostServices::FreeEntityDrawings(const QVZ3D::HostString& name, bool, bool) {
   const bool freed = host_.scene().freePolylines(fromCp936(name.c_str()));
-  host_.view().update();
+  host_.view().requestRedraw();
   return freed;
 }
 
@@ -341,7 +341,7 @@ bool HostServices::CreatePolyLine(const QVZ3D::HostString& name, const AcGePoint
   const double dpr = host_.view().devicePixelRatioF();
   host_.scene().addPolyline(fromCp936(name.c_str()), line, colourOf(colour),
                             static_cast<float>((width > 0 ? width : 1.0) * dpr));
-  host_.view().update();
+  host_.view().requestRedraw();
   return true;
 }
 

@@ -1,13 +1,16 @@
 #include "host/viewer/osg_view.h"
 
+#include "host/viewer/gl_surface.h"
 #include "host/viewer/survey_manipulator.h"
 #include "host/viewer/tile_read_guard.h"
 
 #include <QCoreApplication>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <osgDB/DatabasePager>
+#include <osgUtil/IncrementalCompileOperation>
 
 #include <sched.h>
 
@@ -34,10 +37,22 @@ int osgButton(Qt::MouseButton button) {
 }  // namespace
 
 OsgView::OsgView(ViewerScene& scene, QWidget* parent)
-    : QOpenGLWidget(parent), scene_(scene), pickCache_(std::make_shared<PickLevelCache>()) {
+    : QWidget(parent),
+      scene_(scene),
+      surface_(new GlSurface(*this, {[this] { initializeGL(); }, [this](int w, int h) { resizeGL(w, h); },
+                                     [this] { paintGL(); }})),
+      pickCache_(std::make_shared<PickLevelCache>()) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setMinimumSize(320, 240);
+  // Keys stay with the widgets (the view takes the focus when clicked), so that shortcuts and
+  // the window's Esc handling see them.
+  surface_->setFlag(Qt::WindowDoesNotAcceptFocus);
+  QWidget* container = QWidget::createWindowContainer(surface_, this);
+  container->setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(container);
 
   viewer_ = new osgViewer::Viewer;
   viewer_->setThreadingModel(osgViewer::Viewer::SingleThreaded);
@@ -46,6 +61,9 @@ OsgView::OsgView(ViewerScene& scene, QWidget* parent)
   // processor when taskset narrowed it; initializeGL keeps the process's own choice.
   viewer_->setUseConfigureAffinity(false);
   window_ = viewer_->setUpViewerAsEmbeddedInWindow(0, 0, 800, 600);
+  // Paged tiles are compiled and their textures uploaded a few at a time between frames, not
+  // all in the frame that merges them, so a flight over unloaded tiles keeps its pace.
+  viewer_->setIncrementalCompileOperation(new osgUtil::IncrementalCompileOperation);
   viewer_->getCamera()->setClearColor(osg::Vec4(0.62f, 0.74f, 0.86f, 1.0f));
   viewer_->getCamera()->setComputeNearFarMode(osg::CullSettings::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
   viewer_->getCamera()->setNearFarRatio(0.0001);
@@ -77,19 +95,20 @@ OsgView::~OsgView() { shutdown(); }
 void OsgView::shutdown() {
   if (!viewer_) return;
   timer_.stop();
-  makeCurrent();
+  surface_->makeCurrent();
   if (osgDB::DatabasePager* pager = viewer_->getDatabasePager()) pager->cancel();
   viewer_->setSceneData(nullptr);
   if (window_) window_->close();
   manipulator_ = nullptr;
   window_ = nullptr;
   viewer_ = nullptr;
-  doneCurrent();
+  surface_->doneCurrent();
 }
 
 osgGA::EventQueue* OsgView::events() const { return window_->getEventQueue(); }
 
 void OsgView::initializeGL() {
+  if (!viewer_) return;
   const double dpr = devicePixelRatioF();
   window_->resized(0, 0, std::lround(width() * dpr), std::lround(height() * dpr));
   cpu_set_t processors;
@@ -114,8 +133,7 @@ osg::Matrixd OsgView::windowMatrix() const {
 void OsgView::paintGL() {
   if (!viewer_) return;
   const auto start = std::chrono::steady_clock::now();
-  // The widget's framebuffer object is recreated on resize: hand its id over every frame.
-  window_->setDefaultFboId(defaultFramebufferObject());
+  window_->setDefaultFboId(surface_->frameBuffer());
   viewer_->advance();
   viewer_->eventTraversal();
   viewer_->updateTraversal();
@@ -128,17 +146,29 @@ void OsgView::paintGL() {
 }
 
 void OsgView::renderFrame() {
-  update();
-  QCoreApplication::sendPostedEvents();
-  const long before = frames_;
+  surface_->renderNow();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (frames_ == before && isValid()) {
-    // Not composed this time (e.g. covered): render into the widget's framebuffer directly.
-    makeCurrent();
-    paintGL();
-    doneCurrent();
-  }
 }
+
+void OsgView::requestRedraw() {
+  if (redrawPending_) return;
+  redrawPending_ = true;
+  // At the next turn of the event loop, not at the window system's next update request: that
+  // one may come a frame's time later, and many requests of one turn make one frame.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        redrawPending_ = false;
+        if (viewer_ && !surface_->renderNow() && !surface_->isValid()) surface_->update();
+      },
+      Qt::QueuedConnection);
+}
+
+QImage OsgView::grabFramebuffer() { return surface_->renderToImage(); }
+
+QImage OsgView::grabWindow() { return grabWindowWithSurface(*window(), *this, *surface_); }
+
+bool OsgView::isValid() const { return surface_->isValid(); }
 
 bool OsgView::paging() const {
   if (!viewer_) return false;
@@ -198,7 +228,7 @@ void OsgView::tick() {
       pager ? static_cast<int>(pager->getFileRequestListSize() + pager->getDataToMergeListSize()) : 0;
   if (busy != wasPaging_ || busy) emit pagingChanged(busy, requests);
   wasPaging_ = busy;
-  if (busy || viewer_->checkNeedToDoFrame()) update();
+  if (busy || viewer_->checkNeedToDoFrame()) requestRedraw();
 }
 
 void OsgView::forgetPickCache() { pickCache_->clear(); }
@@ -303,7 +333,7 @@ void OsgView::mousePressEvent(QMouseEvent* event) {
   pressed_ = true;
   events()->mouseButtonPress(event->position().x() * dpr, event->position().y() * dpr,
                              osgButton(event->button()));
-  update();
+  requestRedraw();
 }
 
 void OsgView::mouseReleaseEvent(QMouseEvent* event) {
@@ -314,7 +344,7 @@ void OsgView::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF moved = event->position() - pressAt_;
   const bool click = pressed_ && std::hypot(moved.x(), moved.y()) <= kClickSlop;
   pressed_ = false;
-  update();
+  requestRedraw();
   if (click) emit mouseClicked(event->position(), event->button());
 }
 
@@ -322,7 +352,7 @@ void OsgView::mouseMoveEvent(QMouseEvent* event) {
   const double dpr = devicePixelRatioF();
   lastMouse_ = event->position();
   events()->mouseMotion(event->position().x() * dpr, event->position().y() * dpr);
-  if (event->buttons() != Qt::NoButton) update();
+  if (event->buttons() != Qt::NoButton) requestRedraw();
   emit mouseMoved(event->position());
 }
 
@@ -333,12 +363,12 @@ void OsgView::wheelEvent(QWheelEvent* event) {
   events()->mouseMotion(event->position().x() * dpr, event->position().y() * dpr);
   events()->mouseScroll(event->angleDelta().y() > 0 ? osgGA::GUIEventAdapter::SCROLL_UP
                                                     : osgGA::GUIEventAdapter::SCROLL_DOWN);
-  update();
+  requestRedraw();
 }
 
 void OsgView::keyPressEvent(QKeyEvent* event) {
   if (!event->text().isEmpty()) events()->keyPress(event->text().at(0).unicode());
-  update();
+  requestRedraw();
 }
 
 void OsgView::keyReleaseEvent(QKeyEvent* event) {

@@ -1,12 +1,13 @@
 #pragma once
-// The 3D view: a QOpenGLWidget that embeds a single-threaded osgViewer::Viewer and shows a
-// ViewerScene. It forwards mouse and keys to OpenSceneGraph, reports clicks and moves, picks
+// The 3D view: a widget that draws through a native GL surface (GlSurface) with a
+// single-threaded osgViewer::Viewer embedded, and shows a ViewerScene. It forwards mouse and keys to OpenSceneGraph, reports clicks and moves, picks
 // and projects in world coordinates (doubles), and owns the frame loop.
 
 #include "host/viewer/scene_pick.h"
 #include "host/viewer/viewer_scene.h"
 
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWidget>
 #include <QPointF>
 #include <QTimer>
 #include <osg/ref_ptr>
@@ -20,6 +21,8 @@
 
 namespace qvz3d::viewer {
 
+class GlSurface;
+
 /** Eye and target in world coordinates. */
 struct ViewPose {
   osg::Vec3d eye;
@@ -29,7 +32,7 @@ struct ViewPose {
 /** Seconds without a successful tile read after which a wait for paging gives up. */
 inline constexpr double kPagingStallSeconds = 5.0;
 
-class OsgView : public QOpenGLWidget {
+class OsgView : public QWidget {
   Q_OBJECT
  public:
   explicit OsgView(ViewerScene& scene, QWidget* parent = nullptr);
@@ -78,9 +81,19 @@ class OsgView : public QOpenGLWidget {
   int pagingRequests() const;
   /** Renders one frame now. */
   void renderFrame();
+  /** Asks for a frame at the next turn of the event loop. QWidget::update() does not: the
+   *  frame is drawn in a native window of its own, and the widget's own repaints (e.g. when the
+   *  window is uncovered) must not draw the scene again. */
+  void requestRedraw();
+  /** Renders a frame and returns it (device pixels), as the view shows it. */
+  QImage grabFramebuffer();
+  /** The whole main window as shown, the view's frame included. */
+  QImage grabWindow();
+  /** Whether the GL surface has its context. */
+  bool isValid() const;
   /** Frames rendered so far. */
   long frames() const { return frames_; }
-  /** Milliseconds the last paintGL took (OSG traversals, without Qt's composition). */
+  /** Milliseconds the last paintGL took (OSG traversals, without the swap). */
   double lastPaintMs() const { return lastPaintMs_; }
   /** Drops the pick cache of finest tiles (after a layer was removed). */
   void forgetPickCache();
@@ -96,9 +109,6 @@ class OsgView : public QOpenGLWidget {
   void pagingChanged(bool busy, int requests);
 
  protected:
-  void initializeGL() override;
-  void resizeGL(int width, int height) override;
-  void paintGL() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -107,12 +117,16 @@ class OsgView : public QOpenGLWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  void initializeGL();
+  void resizeGL(int width, int height);
+  void paintGL();
   osgGA::EventQueue* events() const;
   void tick();
   osg::Matrixd windowMatrix() const;
   PickOutcome pickIn(const QPointF& position, const std::vector<osg::Node*>& subgraphs, PickDepth depth);
 
   ViewerScene& scene_;
+  GlSurface* surface_;  // owned by its container, a child of this widget
   osg::ref_ptr<osgViewer::Viewer> viewer_;
   osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> window_;
   osg::ref_ptr<osgGA::OrbitManipulator> manipulator_;
@@ -122,6 +136,7 @@ class OsgView : public QOpenGLWidget {
   QPointF pressAt_;
   bool pressed_ = false;
   bool wasPaging_ = false;
+  bool redrawPending_ = false;
   long frames_ = 0;
   double lastPaintMs_ = 0.0;
 };

@@ -271,7 +271,7 @@ void ScriptRunner::defineBuiltins() {
     QFileInfo info(QString::fromStdString(args[0]));
     QDir().mkpath(info.absolutePath());
     host.view().renderFrame();
-    const QImage image = args.size() == 2 ? host.window().grab().toImage() : host.view().grabFramebuffer();
+    const QImage image = args.size() == 2 ? host.view().grabWindow() : host.view().grabFramebuffer();
     if (!image.save(info.absoluteFilePath()))
       return (error = "cannot write " + args[0]), false;
     host.noteWrittenFile(info.absoluteFilePath().toStdString());

@@ -37,7 +37,7 @@ ViewerHost::ViewerHost()
   installTileReadGuard();
   window_->addDockWidget(Qt::LeftDockWidgetArea, new LayerPanel(*this, window_.get()));
   // Nothing else asks for a frame when the scene changes while the camera rests.
-  connect(this, &ViewerHost::layersChanged, &view(), qOverload<>(&QWidget::update));
+  connect(this, &ViewerHost::layersChanged, &view(), &OsgView::requestRedraw);
   connect(&view(), &OsgView::mouseMoved, this,
           [this](QPointF) { services_->messages().deliver(QVZ3D::kMouseMove); });
   connect(&view(), &OsgView::mouseClicked, this, [this](QPointF position, Qt::MouseButton button) {

@@ -46,5 +46,34 @@ TEST_F(FlightTest, AFlightHoldsTheCameraOnItsPathAndASweepMovesTheMouseOverTheVi
   fs::remove(path);
 }
 
+// The view draws into a native window of its own: its screenshots must come out upright, and
+// the window's must hold the view's frame where the view is.
+TEST_F(FlightTest, ScreenshotsAreUprightAndTheWindowsHoldsTheView) {
+  std::string error;
+  ASSERT_TRUE(host_->addModelLayer("city", (sampleDir() / lx3d::sample::kCityModelFile).string(), error)) << error;
+  // From the south, looking down on the city: sky at the top, the city and its ground below.
+  QCoreApplication::processEvents();
+  host_->view().setPose({{0, -300, 200}, {0, 0, 0}});
+  host_->view().renderFrame();
+  const QImage view = host_->view().grabFramebuffer();
+  ASSERT_FALSE(view.isNull());
+  const QColor sky = QColor::fromRgbF(0.62f, 0.74f, 0.86f);
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+  };
+  EXPECT_TRUE(near(view.pixelColor(view.width() / 2, 2), sky));
+  EXPECT_FALSE(near(view.pixelColor(view.width() / 2, view.height() - 3), sky));
+
+  const QImage window = host_->view().grabWindow();
+  const double dpr = window.devicePixelRatio();
+  const QPoint corner = host_->view().mapTo(&host_->window(), QPoint(0, 0));
+  for (const QPointF at : {QPointF(0.5, 0.1), QPointF(0.5, 0.9), QPointF(0.2, 0.6)}) {
+    const QPoint inView(static_cast<int>(at.x() * view.width()), static_cast<int>(at.y() * view.height()));
+    const QPoint inWindow(static_cast<int>(corner.x() * dpr) + inView.x(), static_cast<int>(corner.y() * dpr) + inView.y());
+    EXPECT_TRUE(near(window.pixelColor(inWindow), view.pixelColor(inView)))
+        << at.x() << "," << at.y();
+  }
+}
+
 }  // namespace
 }  // namespace qvz3d::viewer::testing
