@@ -146,10 +146,8 @@ LayerPanel::LayerPanel(ViewerHost& host, QWidget* parent)
   refresh();
 }
 
-Layer* LayerPanel::selectedLayer() const {
-  const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
-  return selected.isEmpty() ? nullptr : model_->layerAt(selected.front());
-}
+// The list selects one row at a time: the row the user works on is the current one.
+Layer* LayerPanel::selectedLayer() const { return model_->layerAt(list_->currentIndex()); }
 
 QString LayerPanel::placementText() const { return placement_->text(); }
 

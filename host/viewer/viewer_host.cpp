@@ -253,6 +253,7 @@ bool ViewerHost::openProject(const std::string& path, std::string& error, std::v
     std::string ignored;
     removeLayer(layer, ignored);
   }
+  const std::size_t kept = scene_.layers().size();  // the project's layers follow these
   const lx3d::PathResult folder =
       lx3d::ToWindowsPath(std::filesystem::path(path).parent_path().string());
   // Lines name Windows paths, relative to the project's folder unless they carry a drive; a
@@ -303,7 +304,8 @@ bool ViewerHost::openProject(const std::string& path, std::string& error, std::v
   }
   for (const std::string& problem : problems) log("project " + path + ": " + problem);
   osg::BoundingBoxd box;
-  if (!scene_.layers().empty() && scene_.layerBox(*scene_.layers().front(), box)) view().fitBox(box);
+  // Onto the project's own first layer: the tool's layer, which stays, may lie anywhere.
+  if (scene_.layers().size() > kept && scene_.layerBox(*scene_.layers()[kept], box)) view().fitBox(box);
   return true;
 }
 

@@ -172,6 +172,11 @@ TEST_F(FileMenuTest, ProjectReplacesWhatTheMenuOpenedAfterAsking) {
   answers.then(choose(project)).then(press(QMessageBox::Yes, &question)).then(press(QMessageBox::Ok, &problems));
   trigger(QStringLiteral("打开工程..."), answers);
   EXPECT_EQ(names(), "倾斜摄影定位 | 插件图层 | model\\city.osgb");
+  // The camera goes to the project, not to the tool's data set that stayed (500 km away here).
+  osg::BoundingBoxd box;
+  ASSERT_TRUE(host_->scene().layerBox(*host_->scene().layers().back(), box));
+  const std::optional<QPointF> centre = host_->view().project(box.center());
+  EXPECT_TRUE(centre && host_->view().rect().contains(centre->toPoint()));
   EXPECT_TRUE(problems.startsWith(QStringLiteral("工程中有 1 项无法显示：\n第 3 行 absent.z3dx,2："))) << problems.toStdString();
 
   // A second project replaces the first one's layers, without a line of it left.

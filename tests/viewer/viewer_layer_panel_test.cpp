@@ -10,6 +10,8 @@
 #include <qvz3d/layer_list.h>
 
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -110,7 +112,21 @@ TEST_F(LayerPanelTest, CheckBoxesHideAndShowLayersAndPicksFollow) {
   EXPECT_FALSE(pick());
   toggle(1);
   EXPECT_TRUE(onRoof(pick()));
-  EXPECT_EQ(panel_->list()->currentIndex().row(), 1);  // the row stays selected through the change
+  EXPECT_EQ(panel_->list()->currentIndex().row(), 1);  // the row stays the one worked on
+  EXPECT_TRUE(button(QStringLiteral("缩放到"))->isEnabled());
+
+  // A click on the box itself, as the user does it.
+  const QModelIndex first = panel_->list()->model()->index(0, 0);
+  QStyleOptionViewItem option;
+  option.initFrom(panel_->list());
+  option.rect = panel_->list()->visualRect(first);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = panel_->list()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option,
+                                                            panel_->list());
+  QTest::mouseClick(panel_->list()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+  EXPECT_EQ(rows(), "倾斜摄影定位+ | 城市模型+");
+  EXPECT_EQ(panel_->list()->currentIndex().row(), 1);  // a box is no row to work on
+  EXPECT_TRUE(button(QStringLiteral("移除"))->isEnabled());
 }
 
 TEST_F(LayerPanelTest, ZoomToAndRemoveActOnTheSelectedLayer) {
