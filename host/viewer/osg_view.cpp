@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <osgDB/DatabasePager>
-#include <osgUtil/IncrementalCompileOperation>
 
 #include <sched.h>
 
@@ -61,9 +60,6 @@ OsgView::OsgView(ViewerScene& scene, QWidget* parent)
   // processor when taskset narrowed it; initializeGL keeps the process's own choice.
   viewer_->setUseConfigureAffinity(false);
   window_ = viewer_->setUpViewerAsEmbeddedInWindow(0, 0, 800, 600);
-  // Paged tiles are compiled and their textures uploaded a few at a time between frames, not
-  // all in the frame that merges them, so a flight over unloaded tiles keeps its pace.
-  viewer_->setIncrementalCompileOperation(new osgUtil::IncrementalCompileOperation);
   viewer_->getCamera()->setClearColor(osg::Vec4(0.62f, 0.74f, 0.86f, 1.0f));
   viewer_->getCamera()->setComputeNearFarMode(osg::CullSettings::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
   viewer_->getCamera()->setNearFarRatio(0.0001);
