@@ -37,11 +37,12 @@ FileMenu::FileMenu(ViewerHost& host) : QObject(&host), host_(host) {
 
 void FileMenu::openDataSet() {
   const QString folder = QFileDialog::getExistingDirectory(
-      &host_.window(), QStringLiteral("打开倾斜摄影数据"), rememberedFolder(QStringLiteral("dataSet")),
+      &host_.window(), QStringLiteral("打开倾斜摄影数据"), rememberedFolder(QStringLiteral("picker")),
       kDialogOptions | QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return;
-  // The folder above it: the next data set usually lies beside this one.
-  rememberFolder(QStringLiteral("dataSet"), QFileInfo(folder).absolutePath());
+  // The folder above it, as the plug-in's folder pickers keep it: the next data set usually lies
+  // beside this one, whichever dialog picks it.
+  rememberFolder(QStringLiteral("picker"), QFileInfo(folder).absolutePath());
   std::string error;
   if (!host_.openDataSet(kPositioningLayerName, folder.toStdString(), error))
     QMessageBox::warning(&host_.window(), QStringLiteral("打开倾斜摄影数据"), utf8(error));

@@ -24,8 +24,8 @@ class FileMenu : public QObject {
   ViewerHost& host_;
 };
 
-/** The folder last chosen in a dialog of this kind ("dataSet", "model", "project",
- *  "picker", "file"); empty when none was. */
+/** The folder last chosen in a dialog of this kind ("picker": data-set folders, shared with the
+ *  plug-in's folder pickers; "model", "project"); empty when none was. */
 QString rememberedFolder(const QString& kind);
 /** Remembers folder for the next dialog of this kind. */
 void rememberFolder(const QString& kind, const QString& folder);

@@ -123,9 +123,10 @@ TEST_F(FileMenuTest, RefusedFolderLeavesTheShownDataSet) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(fs::path(shown->source), data);
 
-  QString message;
-  answers.then(choose(empty)).then(press(QMessageBox::Ok, &message));
+  QString message, startedIn;
+  answers.then(choose(empty, &startedIn)).then(press(QMessageBox::Ok, &message));
   trigger(QStringLiteral("打开倾斜摄影数据..."), answers);
+  EXPECT_EQ(startedIn.toStdString(), data.parent_path().string());  // beside the data set chosen last
   EXPECT_TRUE(message.contains(QStringLiteral("没有 Tile_* 文件夹"))) << message.toStdString();
   ASSERT_EQ(host_->scene().layers().size(), 1u);
   EXPECT_EQ(host_->scene().findLayer(kPositioningLayerName), shown);
