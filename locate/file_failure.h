@@ -4,16 +4,34 @@
 
 namespace lx3d {
 
-/** A file that could not be read or written: which one (Windows path, CP936) and why
- *  (short English text). */
+/** A file that could not be read or written: which one (Windows path, CP936) and why, in
+ *  English for the command line and in Simplified Chinese for the plug-in's message boxes. */
 struct FileFailure {
     std::string path;
-    std::string reason;
+    std::string reason;       ///< short English text
+    std::string localReason = {};  ///< the same in Simplified Chinese (CP936); empty: reason
     /** "<path>: <reason>". */
     std::string message() const { return path + ": " + reason; }
+    /** "<path>: <localReason>" (CP936), for the plug-in's message boxes. */
+    std::string localMessage() const { return path + ": " + (localReason.empty() ? reason : localReason); }
 };
 
+/** What a Win32 error code (GetLastError) of a file operation means, in English and in
+ *  Simplified Chinese (CP936); never a bare number. */
+struct FailureText {
+    const char* english;
+    const char* chinese;
+};
+FailureText Win32FailureText(unsigned long error);
+
 /** Short English text of a Win32 error code (GetLastError), e.g. "access denied". */
-std::string Win32ErrorText(unsigned long error);
+inline std::string Win32ErrorText(unsigned long error) { return Win32FailureText(error).english; }
+
+/** The failure of a file operation that ended with a Win32 error code. */
+inline FileFailure Win32Failure(const std::string& path, unsigned long error)
+{
+    const FailureText text = Win32FailureText(error);
+    return {path, text.english, text.chinese};
+}
 
 }  // namespace lx3d

@@ -129,7 +129,7 @@ void COSGLocationDlg::OnApply()
     if (!lx3d::WriteLocationIni(dataPath.str(), Location(), &failure)) {
         // Reloading now would read the old file back over the points the user typed.
         CString message;
-        message.Format(lx3d::texts::kSaveFailedFormat, failure.message().c_str());
+        message.Format(lx3d::texts::kSaveFailedFormat, failure.localMessage().c_str());
         MessageBox(message, NULL, MB_OK);
         return;
     }

@@ -128,7 +128,7 @@ bool WriteLocationIni(const std::string& dataPath, const LocationRecord& record,
     if (batch.commit(file))
         return true;
     if (failure)
-        *failure = {file, Win32ErrorText(GetLastError())};
+        *failure = Win32Failure(file, GetLastError());
     return false;
 }
 

@@ -204,7 +204,7 @@ void CLX3DCreatePrjDlg::OnCreateProject() {
         CString message = wizard_text::kWriteFailedLead;
         for (const lx3d::FileFailure& failure : written.failures) {
             message += "\n";
-            message += failure.message().c_str();
+            message += failure.localMessage().c_str();
         }
         if (!unwritten.IsEmpty()) message += "\n" + unwritten;
         ShowNotice(*this, message);

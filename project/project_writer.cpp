@@ -2,7 +2,11 @@
 
 #include <lx3d/cp936.h>
 #include <lx3d/paths.h>
+#include <windows.h>
+
 #include <lx3d/text_file.h>
+
+#include <cerrno>
 
 #include "locate/number_text.h"
 
@@ -32,7 +36,14 @@ const std::string* FindBrokenPath(const std::string& projectFilePath, const std:
     return nullptr;
 }
 
-FileFailure ToFailure(const std::string& path, const FileResult& result) { return {path, result.reason}; }
+/** The failure of a replaced file: the file layer's own English reason, and the Chinese one of
+ *  its Win32 code (a name that is missing when a file is created means a missing folder). */
+FileFailure ToFailure(const std::string& path, const FileResult& result)
+{
+    FileFailure failure = Win32Failure(path, result.error == ENOENT ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(result.error));
+    failure.reason = result.reason;
+    return failure;
+}
 
 }  // namespace
 
@@ -94,7 +105,9 @@ ProjectWriteResult WriteProjectFiles(const std::string& projectFilePath,
 {
     ProjectWriteResult result;
     if (const std::string* broken = FindBrokenPath(projectFilePath, entries, terrainPath, datasets)) {
-        result.failures.push_back({*broken, "the path holds a line break or NUL character; nothing was written"});
+        // 路径中含有换行符或空字符，未写入任何文件
+        result.failures.push_back({*broken, "the path holds a line break or NUL character; nothing was written",
+                                   "\xC2\xB7\xBE\xB6\xD6\xD0\xBA\xAC\xD3\xD0\xBB\xBB\xD0\xD0\xB7\xFB\xBB\xF2\xBF\xD5\xD7\xD6\xB7\xFB\xA3\xAC\xCE\xB4\xD0\xB4\xC8\xEB\xC8\xCE\xBA\xCE\xCE\xC4\xBC\xFE"});
         return result;
     }
     for (const ObliqueDataset& dataset : datasets) {

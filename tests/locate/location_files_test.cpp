@@ -7,8 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 
 #include <lx3d/atomic_file.h>
+#include <lx3d/cp936.h>
+#include <windows.h>
 
 #include "tests/support/scratch_folder.h"
 
@@ -162,6 +165,26 @@ TEST(WriteLocationIni, WhatIsWrittenReadsBackAsTheSameRecord)
     }
 }
 
+TEST(FileFailure, EveryCodeOfTheFileLayerSaysWhatHappenedInBothLanguages)
+{
+    std::vector<unsigned long> codes = {ERROR_NOT_SUPPORTED, ERROR_GEN_FAILURE, ERROR_INVALID_DATA, ERROR_SUCCESS};
+    for (int e = 1; e < 134; ++e)
+        codes.push_back(Win32ErrorFromErrno(e));
+    for (unsigned long code : codes) {
+        const FailureText text = Win32FailureText(code);
+        const std::string english = text.english;
+        EXPECT_FALSE(std::regex_search(english, std::regex("error *[0-9]"))) << code << ": " << english;
+        const std::optional<std::string> chinese = Cp936ToUtf8(text.chinese);
+        ASSERT_TRUE(chinese) << code;
+        EXPECT_GE(chinese->size(), 6u) << code;
+        EXPECT_EQ(chinese->find("error"), std::string::npos) << code;
+    }
+    // The two that used to reach the user as "error 50" and "error 31".
+    EXPECT_EQ(Cp936ToUtf8(Win32FailureText(ERROR_NOT_SUPPORTED).chinese), "此文件不支持该操作");
+    EXPECT_EQ(Cp936ToUtf8(Win32FailureText(ERROR_GEN_FAILURE).chinese), "文件系统拒绝了此操作");
+    EXPECT_EQ(Cp936ToUtf8(Win32FailureText(ERROR_FILE_TOO_LARGE).chinese), "文件超过 16 MiB");
+}
+
 TEST(WriteLocationIni, FailureNamesTheFileAndTheReason)
 {
     ScratchFolder folder;
@@ -169,6 +192,7 @@ TEST(WriteLocationIni, FailureNamesTheFileAndTheReason)
     EXPECT_FALSE(WriteLocationIni(folder.windows("no such folder"), LocationRecord{}, &failure));
     EXPECT_EQ(failure.path, folder.windows("no such folder") + "\\init.ini");
     EXPECT_EQ(failure.reason, "folder not found");
+    EXPECT_EQ(Cp936ToUtf8(failure.localReason), "找不到文件夹");
 
     folder.write("init.ini", "[LODTerrain]\r\nLocationType=1\r\n");
     InjectWriteFaultForTesting(ENOSPC);

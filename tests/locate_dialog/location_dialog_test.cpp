@@ -210,8 +210,8 @@ TEST_P(SaveFailureTest, TellsWhyKeepsTheTypedPointsAndDoesNotReload)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
-                         ::testing::Values(SaveFault{"ReadOnlyFile", true, "access denied"},
-                                           SaveFault{"DiskFull", false, "disk full"}),
+                         ::testing::Values(SaveFault{"ReadOnlyFile", true, "拒绝访问（文件只读或没有写入权限）"},
+                                           SaveFault{"DiskFull", false, "磁盘已满"}),
                          CaseName<SaveFault>);
 
 // No data set at start: none named by the host, or one named whose folder was missing then

@@ -226,7 +226,7 @@ TEST_F(WizardTest, FailedWriteKeepsTheWizardAndOkCanBePressedAgain) {
     ASSERT_FALSE(records.empty());
     const lx3d::ui::PromptRequest& told = records.back().request;
     EXPECT_EQ(told.caption, kNotice);
-    EXPECT_NE(told.text.find(WindowsPath(folder / "demo.proj")), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find(WindowsPath(folder / "demo.proj") + ": 找不到文件夹"), std::string::npos) << told.text;
     EXPECT_NE(Wizard(), nullptr);
     EXPECT_EQ(CityModelRows().size(), 1u);
 
