@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <lx3d/text_file.h>
+
+#include <cerrno>
+
 namespace lx3d {
 
 FailureText Win32FailureText(unsigned long error)
@@ -33,6 +37,27 @@ FailureText Win32FailureText(unsigned long error)
     // Every code the file layer sets is named above; anything else still says what failed.
     // 文件系统报告了意外的错误
     return {"the file system reported an unexpected error", "\xCE\xC4\xBC\xFE\xCF\xB5\xCD\xB3\xB1\xA8\xB8\xE6\xC1\xCB\xD2\xE2\xCD\xE2\xB5\xC4\xB4\xED\xCE\xF3"};
+}
+
+std::optional<FileFailure> FindProfileReadFailure(const std::string& file)
+{
+    char probe[2];
+    SetLastError(ERROR_SUCCESS);
+    GetPrivateProfileStringA(nullptr, nullptr, "", probe, sizeof probe, file.c_str());
+    const DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_MORE_DATA)
+        return std::nullopt;
+    return Win32Failure(file, error);
+}
+
+std::optional<FileFailure> FindTextReadFailure(const std::string& file)
+{
+    TextLineReader reader;
+    if (reader.open(file) || reader.result().error == ENOENT)
+        return std::nullopt;
+    FileFailure failure = Win32Failure(file, Win32ErrorFromErrno(reader.result().error));
+    failure.reason = reader.result().reason;
+    return failure;
 }
 
 }  // namespace lx3d

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace lx3d {
@@ -33,5 +34,13 @@ inline FileFailure Win32Failure(const std::string& path, unsigned long error)
     const FailureText text = Win32FailureText(error);
     return {path, text.english, text.chinese};
 }
+
+/** Why the INI file at a Windows path exists but cannot be read (a folder, pipe or device in
+ *  its place, a file over 16 MiB, a UTF-16 file that does not decode, no permission); nothing
+ *  when it reads or is missing. */
+std::optional<FileFailure> FindProfileReadFailure(const std::string& file);
+
+/** The same for a text file read line by line (metadata.xml). */
+std::optional<FileFailure> FindTextReadFailure(const std::string& file);
 
 }  // namespace lx3d

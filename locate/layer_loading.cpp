@@ -102,6 +102,10 @@ bool COSGLocationDlg::LoadLocation()
     if (!registered) {
         if (load.problem.empty()) {
             StartNoLocationMessage(lx3d::texts::kNoLocationFiles);
+        } else if (!load.unreadable.empty()) {
+            CString message;
+            message.Format(lx3d::texts::kLocationFileUnreadableFormat, load.file.c_str(), load.unreadable.c_str());
+            StartNoLocationMessage(message);
         } else {
             CString message;
             message.Format(lx3d::texts::kLocationFileInvalidFormat, load.file.c_str());

@@ -1,6 +1,7 @@
 #include "locate/location_loader.h"
 
 #include "locate/coordinate_limit.h"
+#include "locate/file_failure.h"
 #include "locate/location_files.h"
 #include "locate/metadata_origin.h"
 #include "locate/path_exists.h"
@@ -39,15 +40,25 @@ LocationLoad LoadLocationFiles(const std::string& dataPath, LocationRecord& reco
     LocationLoad load;
     const std::string ini = dataPath + "\\init.ini";
     if (PathExists(ini)) {
-        const LocationFault fault = ReadLocationIni(ini, record);
-        load = {LocationSource::InitIni, ini, !fault, FaultText(fault)};
+        if (const std::optional<FileFailure> unreadable = FindProfileReadFailure(ini)) {
+            // Read as it is, the file would give the defaults: a data set placed at zeros.
+            load = {LocationSource::InitIni, ini, false, "cannot be read: " + unreadable->reason, unreadable->localReason};
+        } else {
+            const LocationFault fault = ReadLocationIni(ini, record);
+            load = {LocationSource::InitIni, ini, !fault, FaultText(fault)};
+        }
     } else {
         // The folder's own metadata.xml is a fallback for a missing parent one only: a parent
         // file without a usable origin still decides.
         std::string metadata = MetadataCandidate(dataPath, "..\\metadata.xml");
         if (metadata.empty() || !PathExists(metadata))
             metadata = MetadataCandidate(dataPath, "metadata.xml");
-        if (!metadata.empty() && PathExists(metadata) && ApplyMetadataOrigin(metadata, record)) {
+        const std::optional<FileFailure> unreadable =
+            metadata.empty() || !PathExists(metadata) ? std::nullopt : FindTextReadFailure(metadata);
+        if (unreadable) {
+            load = {LocationSource::MetadataXml, metadata, false, "cannot be read: " + unreadable->reason,
+                    unreadable->localReason};
+        } else if (!metadata.empty() && PathExists(metadata) && ApplyMetadataOrigin(metadata, record)) {
             const bool fault = static_cast<bool>(FindLocationFault(record));
             load = {LocationSource::MetadataXml, metadata, !fault,
                     fault ? "its origin lies beyond " + LimitText() : std::string()};

@@ -24,6 +24,9 @@ struct LocationLoad {
     /** Why file does not position the data set (English; registered is then false), e.g. a
      *  coordinate beyond ±kCoordinateLimit; empty otherwise. */
     std::string problem;
+    /** When file exists but cannot be read: why, in Simplified Chinese (CP936); problem then
+     *  says it in English. Empty otherwise. */
+    std::string unreadable = {};
 };
 
 /** Loads the positioning of the data set in folder dataPath into record: its init.ini when it

@@ -1,6 +1,7 @@
 // The lx3d program as a user runs it: arguments, exit status, output, files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -324,6 +325,39 @@ TEST(Lx3d, NamesEndingInTrailByte5CAreFoundAgain)
         EXPECT_EQ(folder.read(std::string(name.utf8) + "/p.proj"),
                   std::string("LOD=") + name.cp936 + "\r\nOSGBLOD=" + name.cp936 + "\r\n");
     }
+}
+
+// A pipe or a device where a positioning, metadata or project file belongs: refused at once
+// with its reason (a reader that opened it would wait for a writer forever, or read without
+// end), never taken for a positioning, never replaced.
+TEST(Lx3d, PipesAndDevicesInPlaceOfItsFilesAreRefusedWithTheReason)
+{
+    ScratchFolder folder;
+    folder.folder("fifo_ini");
+    ASSERT_EQ(mkfifo(folder.native("fifo_ini/init.ini").c_str(), 0644), 0);
+    const std::string fifoIni = folder.native("fifo_ini/init.ini");
+    const ProgramRun shown = Lx3d(folder, {"show", folder.native("fifo_ini")});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err, "lx3d: " + fifoIni + ": cannot be read: not a regular file (a folder, pipe or device): not positioned\n");
+    const ProgramRun located = Lx3d(folder, {"locate", folder.native("fifo_ini"), "--photo1", "1,2,3", "--model1", "4,5,6"});
+    EXPECT_EQ(located.status, 1);
+    EXPECT_EQ(located.err, "lx3d: " + fifoIni + ": not a regular file (a folder, pipe or device)\n");
+    struct stat st {};
+    ASSERT_EQ(stat(fifoIni.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    folder.folder("fifo_meta/tiles");
+    ASSERT_EQ(mkfifo(folder.native("fifo_meta/metadata.xml").c_str(), 0644), 0);
+    const ProgramRun meta = Lx3d(folder, {"show", folder.native("fifo_meta/tiles")});
+    EXPECT_EQ(meta.status, 1);
+    EXPECT_EQ(meta.err, "lx3d: " + folder.native("fifo_meta/metadata.xml") +
+                            ": cannot be read: is a pipe (FIFO), not a regular file: not positioned\n");
+
+    std::filesystem::create_symlink("/dev/zero", folder.native("zero.proj"));
+    const ProgramRun project = Lx3d(folder, {"project", folder.native("zero.proj"), "--terrain", folder.native("fifo_ini")});
+    EXPECT_EQ(project.status, 1);
+    EXPECT_NE(project.err.find("zero.proj: is a device, not a regular file"), std::string::npos) << project.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.native("zero.proj")));
 }
 
 }  // namespace

@@ -299,7 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=0,0,0\r\nOgre_Position1=0,0,0\r\n"
                  "OSG_Position2=1e200,0,0\r\nOgre_Position2=0,1e200,0\r\n",
                  nullptr, kOrigin, 0, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-                 "定位文件%s中的坐标超出范围（绝对值不大于1e9）或无法配准，请手工定位！"}),
+                 "定位文件%s中的坐标超出范围（绝对值不大于1e9）或无法配准，请手工定位！"},
+        // Marked as UTF-16 but not UTF-16: read as it is it would place the data set at zeros.
+        LoadCase{"UndecodableUtf16InitIni", "\xFF\xFE[", nullptr, kOrigin, 1,
+                 {"0", "0", "0", "100", "0", "0", "0", "0", "0", "100", "0", "0"},
+                 "定位文件%s无法读取（文件标记为 UTF-16 文本，但内容不是有效的 UTF-16），请手工定位！"}),
     CaseName<LoadCase>);
 
 TEST_F(LocationDialogCasesTest, HostRefusingToRemoveTheOldLayerStopsTheLoad)

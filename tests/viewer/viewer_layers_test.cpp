@@ -1,6 +1,8 @@
 // Loading layers, projects and the LOD settings file; scripted runs.
 #include "viewer_fixture.h"
 
+#include <sys/stat.h>
+
 #include "host/viewer/host_services.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/sdk_text.h"
@@ -100,6 +102,11 @@ TEST_F(LayersTest, ProjectLoadsItsDataSetsAndModelsAndNamesWhatItCannotShow) {
   EXPECT_FALSE(host_->openProject((dir / "absent.proj").string(), error, problems));
   EXPECT_NE(error.find("absent.proj"), std::string::npos);
   EXPECT_EQ(host_->scene().layers().size(), 2u);  // an unreadable project changes nothing
+  // A pipe would keep the viewer waiting for a writer that never comes.
+  ASSERT_EQ(mkfifo((dir / "pipe.proj").c_str(), 0644), 0);
+  EXPECT_FALSE(host_->openProject((dir / "pipe.proj").string(), error, problems));
+  EXPECT_EQ(error, (dir / "pipe.proj").string() + ": is a pipe (FIFO), not a regular file");
+  fs::remove(dir / "pipe.proj");  // other tests copy the folder, which a pipe cannot be
 }
 
 // The positioning tool reads the data set from <parent of the program's folder>/Data.
