@@ -105,7 +105,7 @@ TEST_F(LayersTest, ProjectLoadsItsDataSetsAndModelsAndNamesWhatItCannotShow) {
   // A pipe would keep the viewer waiting for a writer that never comes.
   ASSERT_EQ(mkfifo((dir / "pipe.proj").c_str(), 0644), 0);
   EXPECT_FALSE(host_->openProject((dir / "pipe.proj").string(), error, problems));
-  EXPECT_EQ(error, (dir / "pipe.proj").string() + ": is a pipe (FIFO), not a regular file");
+  EXPECT_EQ(error, "无法读取工程文件：" + (dir / "pipe.proj").string() + ": is a pipe (FIFO), not a regular file");
   fs::remove(dir / "pipe.proj");  // other tests copy the folder, which a pipe cannot be
 }
 
