@@ -102,14 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Names taken from the input, so that sections and keys that exist are found.
     std::string name1(before.substr(0, size < 8 ? size : 8));
     name1.erase(std::remove(name1.begin(), name1.end(), '\0'), name1.end());
-    // Each call reads the whole file again, so the set is kept small: whole values and lists,
-    // and values and lists cut to one character.
-    const char *sections[] = {"LODTerrain", "", name1.c_str(), nullptr};
-    const char *keys[] = {"LocationType", name1.c_str(), nullptr};
-    for (const char *s : sections)
-        for (const char *k : keys)
-            for (DWORD n : {64u, 3u})
-                GetPrivateProfileStringA(s, k, "default", buf, n, file);
+    // Each call reads the whole file again, so the set is small: a key of a fixed section and
+    // names taken from the input, whole and cut to one character, and the listings.
+    const struct {
+        const char *section, *key;
+        DWORD size;
+    } reads[] = {
+        {"LODTerrain", "LocationType", 64}, {name1.c_str(), name1.c_str(), 64}, {name1.c_str(), name1.c_str(), 2},
+        {name1.c_str(), nullptr, 64},      {nullptr, nullptr, 3},             {"", "", 64},
+    };
+    for (const auto &r : reads)
+        GetPrivateProfileStringA(r.section, r.key, "default", buf, r.size, file);
     if (get(f.native) != before)
         std::abort(); // reading changed the file
 

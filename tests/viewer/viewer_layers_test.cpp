@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include "host/viewer/host_services.h"
+#include "host/viewer/lod_settings_file.h"
 #include "host/viewer/script_runner.h"
 #include "host/viewer/sdk_text.h"
 #include "locate/host_lod_setting.h"
 #include "tests/support/trail_byte_names.h"
 
+#include <lx3d/atomic_file.h>
 #include <lx3d/paths.h>
 
 #include <lx3d/test_hooks.h>
@@ -107,6 +109,33 @@ TEST_F(LayersTest, ProjectLoadsItsDataSetsAndModelsAndNamesWhatItCannotShow) {
   EXPECT_FALSE(host_->openProject((dir / "pipe.proj").string(), error, problems));
   EXPECT_EQ(error, "无法读取工程文件：" + (dir / "pipe.proj").string() + ": is a pipe (FIFO), not a regular file");
   fs::remove(dir / "pipe.proj");  // other tests copy the folder, which a pipe cannot be
+}
+
+// Both values of the LOD settings go in one replacement of the file: a failure on the way
+// leaves the old settings whole, never a file that shows a data set it does not name.
+TEST_F(LayersTest, LodSettingsAreReplacedOnceWithBothValues) {
+  const fs::path hostDir = freshDir("host-once");
+  lx3d::SetExecutablePathForTesting((hostDir / "bin" / "qvz3d-viewer").string());
+  const fs::path ini = hostDir / "Data" / "QVZ3DAppLODTerrain.ini";
+  fs::create_directories(ini.parent_path());
+  const std::string old = "[QVLOD]\r\nShowOSGBLod=0\r\nOSGBLodFileName=Z:\\old\r\n";
+  std::ofstream(ini, std::ios::binary) << old;
+  std::string error;
+  // The fault strikes the second replacement: a writer that stored each value on its own
+  // would be left with the first one only.
+  lx3d::InjectWriteFaultForTesting(ENOSPC, lx3d::WriteStep::Write, 1);
+  const bool written = qvz3d::viewer::writeLodSettings((hostDir / "new").string(), error);
+  lx3d::ClearWriteFaultForTesting();
+  EXPECT_TRUE(written) << error;
+  std::string windowsNew = "Z:" + (hostDir / "new").string();
+  std::replace(windowsNew.begin(), windowsNew.end(), '/', '\\');
+  EXPECT_EQ(readAll(ini), "[QVLOD]\r\nShowOSGBLod=1\r\nOSGBLodFileName=" + windowsNew + "\r\n");
+
+  lx3d::InjectWriteFaultForTesting(ENOSPC, lx3d::WriteStep::Write);
+  EXPECT_FALSE(qvz3d::viewer::writeLodSettings((hostDir / "other").string(), error));
+  lx3d::ClearWriteFaultForTesting();
+  lx3d::SetExecutablePathForTesting("");
+  EXPECT_EQ(readAll(ini), "[QVLOD]\r\nShowOSGBLod=1\r\nOSGBLodFileName=" + windowsNew + "\r\n");
 }
 
 // The positioning tool reads the data set from <parent of the program's folder>/Data.
