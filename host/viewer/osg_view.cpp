@@ -60,6 +60,12 @@ OsgView::OsgView(ViewerScene& scene, QWidget* parent)
   // processor when taskset narrowed it; initializeGL keeps the process's own choice.
   viewer_->setUseConfigureAffinity(false);
   window_ = viewer_->setUpViewerAsEmbeddedInWindow(0, 0, 800, 600);
+  if (osgDB::DatabasePager* pager = viewer_->getDatabasePager()) {
+    // Memory follows what is in view: beyond this many paged levels, those out of view go.
+    pager->setTargetMaximumNumberOfPageLOD(kPagedLevelsKept);
+    // Once a paged texture is in the GL, its image is not needed again (picks read geometry).
+    pager->setUnrefImageDataAfterApplyPolicy(true, true);
+  }
   viewer_->getCamera()->setClearColor(osg::Vec4(0.62f, 0.74f, 0.86f, 1.0f));
   viewer_->getCamera()->setComputeNearFarMode(osg::CullSettings::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
   viewer_->getCamera()->setNearFarRatio(0.0001);

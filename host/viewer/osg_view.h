@@ -29,6 +29,9 @@ struct ViewPose {
   osg::Vec3d target;
 };
 
+/** Paged tile levels the pager keeps loaded before it expires those out of view. */
+inline constexpr unsigned kPagedLevelsKept = 200;
+
 /** Seconds without a successful tile read after which a wait for paging gives up. */
 inline constexpr double kPagingStallSeconds = 5.0;
 

@@ -1,5 +1,7 @@
 #include "host/viewer/tileset_loader.h"
 
+#include <osg/NodeVisitor>
+#include <osg/Texture>
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
 
@@ -36,6 +38,26 @@ struct RootRead {
   std::string skipped;  ///< why not, when node is null
 };
 
+// The root tiles stay in the scene for as long as the layer does; their images are not needed
+// once the GL has their textures (the pager does the same for the levels it reads).
+class ReleaseImagesAfterUpload : public osg::NodeVisitor {
+ public:
+  ReleaseImagesAfterUpload() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+  void apply(osg::Node& node) override {
+    release(node.getStateSet());
+    traverse(node);
+  }
+  void apply(osg::Drawable& drawable) override { release(drawable.getStateSet()); }
+
+ private:
+  static void release(osg::StateSet* state) {
+    if (!state) return;
+    for (unsigned unit = 0; unit < state->getTextureAttributeList().size(); ++unit)
+      if (auto* texture = dynamic_cast<osg::Texture*>(state->getTextureAttribute(unit, osg::StateAttribute::TEXTURE)))
+        texture->setUnRefImageDataAfterApply(true);
+  }
+};
+
 RootRead readRoot(const fs::path& tile) {
   const fs::path file = tile / (tile.filename().string() + ".osgb");
   std::error_code ec;
@@ -43,6 +65,8 @@ RootRead readRoot(const fs::path& tile) {
     return {nullptr, tile.filename().string() + ": no root file " + file.filename().string()};
   osg::ref_ptr<osg::Node> node = osgDB::readRefNodeFile(file.string());
   if (!node) return {nullptr, tile.filename().string() + ": cannot read " + file.filename().string()};
+  ReleaseImagesAfterUpload release;
+  node->accept(release);
   return {node, {}};
 }
 

@@ -6,7 +6,11 @@
 #include "host/viewer/tileset_loader.h"
 #include "samples/scale_tile_set.h"
 
+#include <osg/NodeVisitor>
 #include <osg/PagedLOD>
+#include <osg/Texture>
+#include <osgDB/ReadFile>
+#include <osgUtil/LineSegmentIntersector>
 
 #include <sched.h>
 
@@ -107,6 +111,73 @@ TEST(TileSetPool, AShownViewLeavesTheUserInterfaceThreadOnItsProcessors) {
   host.scene().findLayer("set")->node->accept(count);
   EXPECT_EQ(count.tiles, 23u);
   host.shutdown();
+}
+
+// Counts the textures of the tiles' root meshes, and those still holding their image.
+struct RootImages : osg::NodeVisitor {
+  RootImages() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+  void apply(osg::PagedLOD& lod) override {
+    const bool root = lod.getName().rfind("Tile_", 0) == 0;
+    if (root && lod.getNumChildren() > 0) lod.getChild(0)->accept(counter);
+    if (!root) traverse(lod);
+  }
+  struct Counter : osg::NodeVisitor {
+    Counter() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+    void apply(osg::Drawable& drawable) override {
+      const osg::StateSet* state = drawable.getStateSet();
+      const auto* texture = state ? dynamic_cast<const osg::Texture*>(state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)) : nullptr;
+      if (!texture) return;
+      ++textures;
+      if (texture->getImage(0) && texture->getImage(0)->data()) ++held;
+    }
+    int textures = 0, held = 0;
+  } counter;
+};
+
+// A textured set: seen from afar, the root tiles are drawn and let their images go (the GL
+// holds their textures); seen from close by, every level pages in and picks hit the finest.
+TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
+  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-textured");
+  lx3d::sample::TileSetSize size;
+  size.tilesPerSide = 3;
+  size.levels = 3;
+  size.trianglesPerNode = 32;
+  size.textureSize = 64;
+  std::string error;
+  ASSERT_TRUE(lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) << error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", (dir / lx3d::sample::kDataFolder).string(), error, false)) << error;
+  RootImages before;
+  host_->scene().findLayer("set")->node->accept(before);
+  EXPECT_EQ(before.counter.textures, 9);
+  EXPECT_EQ(before.counter.held, 9);
+  host_->view().setPose({{0, -4000, 4000}, {0, 0, 0}});
+  host_->view().renderFrame();
+  host_->view().renderFrame();
+  RootImages drawn;
+  host_->scene().findLayer("set")->node->accept(drawn);
+  EXPECT_EQ(drawn.counter.textures, 9);
+  EXPECT_EQ(drawn.counter.held, 0) << "root tiles keep their images after the GL has them";
+
+  const osg::Vec3d corner = lx3d::sample::scaleTileCorner(size, 1, 1);
+  const osg::Vec3d ground(corner.x() + 40.0, corner.y() + 60.0, 0.0);
+  host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
+  ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
+  // The pick lies on the finest level as the files hold it (read here on their own).
+  const std::optional<QPointF> at = host_->view().project(ground);
+  ASSERT_TRUE(at);
+  const std::optional<osg::Vec3d> hit = host_->view().pick(*at, PickDepth::Finest);
+  ASSERT_TRUE(hit);
+  osg::ref_ptr<osg::Group> finest = new osg::Group;
+  const fs::path folder = dir / lx3d::sample::kDataFolder / lx3d::sample::tileName(1, 1);
+  for (int k = 0; k < 4; ++k)
+    finest->addChild(osgDB::readRefNodeFile((folder / (lx3d::sample::tileName(1, 1) + "_L2_" + std::to_string(k) + ".osgb")).string()));
+  osg::ref_ptr<osgUtil::LineSegmentIntersector> ray = new osgUtil::LineSegmentIntersector(
+      osg::Vec3d(hit->x(), hit->y(), 500), osg::Vec3d(hit->x(), hit->y(), -500));
+  osgUtil::IntersectionVisitor visitor(ray);
+  finest->accept(visitor);
+  ASSERT_TRUE(ray->containsIntersections());
+  EXPECT_NEAR(hit->z(), ray->getFirstIntersection().getWorldIntersectPoint().z(), 1e-3);
+  fs::remove_all(dir);
 }
 
 }  // namespace
