@@ -353,11 +353,14 @@ TEST(Lx3d, PipesAndDevicesInPlaceOfItsFilesAreRefusedWithTheReason)
     EXPECT_EQ(meta.err, "lx3d: " + folder.native("fifo_meta/metadata.xml") +
                             ": cannot be read: is a pipe (FIFO), not a regular file: not positioned\n");
 
-    std::filesystem::create_symlink("/dev/zero", folder.native("zero.proj"));
-    const ProgramRun project = Lx3d(folder, {"project", folder.native("zero.proj"), "--terrain", folder.native("fifo_ini")});
+    // (A pipe of the test's own: a link to a real device, were the refusal ever broken, would
+    // have the device replaced by a file.)
+    ASSERT_EQ(mkfifo(folder.native("pipe.proj").c_str(), 0644), 0);
+    const ProgramRun project = Lx3d(folder, {"project", folder.native("pipe.proj"), "--terrain", folder.native("fifo_ini")});
     EXPECT_EQ(project.status, 1);
-    EXPECT_NE(project.err.find("zero.proj: is a device, not a regular file"), std::string::npos) << project.err;
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.native("zero.proj")));
+    EXPECT_NE(project.err.find("pipe.proj: is a pipe (FIFO), not a regular file"), std::string::npos) << project.err;
+    ASSERT_EQ(stat(folder.native("pipe.proj").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

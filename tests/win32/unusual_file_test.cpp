@@ -85,6 +85,8 @@ TEST_P(UnusualFile, EveryReaderRefusesItAtOnceWithItsReason)
     EXPECT_STREQ(value, "none");
     EXPECT_EQ(GetLastError(), u.win32Error);
 
+    if (u.make == LinkToDevZero)
+        return; // a write through the link must not be risked (see IsNeverReplaced)
     SetLastError(0);
     EXPECT_FALSE(WritePrivateProfileStringA("LODTerrain", "LocationType", "0", windows.c_str()));
     EXPECT_EQ(GetLastError(), u.win32Error);
@@ -95,6 +97,11 @@ TEST_P(UnusualFile, IsNeverReplaced)
     const Unusual &u = GetParam();
     if (u.error == EFBIG)
         GTEST_SKIP() << "a large regular file may be replaced";
+    // Should the refusal ever break, a replacement through the link would put a file in the
+    // place of the real device (the tests may run as root): only nodes of the test's own
+    // folder are offered here.
+    if (u.make == LinkToDevZero)
+        GTEST_SKIP() << "never risk replacing a real device";
     TempFolder dir;
     const std::string native = dir.native("project.proj");
     u.make(native);
