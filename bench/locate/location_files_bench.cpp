@@ -1,4 +1,4 @@
-// Reading a data set's positioning, as every load of the data set does.
+// Reading a data set's positioning, as every load of the data set does, and writing it as Apply does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,6 +48,20 @@ void BM_ReadLocationIni(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadLocationIni)->Unit(benchmark::kMicrosecond);
+
+// Apply's write: the whole section in one replacement of the file (one fsync).
+void BM_WriteLocationIni(benchmark::State& state)
+{
+    const TypicalDataSet dataSet;
+    lx3d::LocationRecord record{lx3d::kTwoPointMethod, {12.5, -40, 3}, {512345.5, 3412345.25, 40}, {250, 180, 9},
+                                {512500, 3412700, 61}};
+    for (auto _ : state) {
+        record.photoPoint1.x += 1;  // other values each time, so that the file really changes
+        if (!lx3d::WriteLocationIni(dataSet.folder(), record))
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_WriteLocationIni)->Unit(benchmark::kMicrosecond);
 
 // The whole load a viewer does to place the data set: look-up, read, registration.
 void BM_LoadDataSetPlacement(benchmark::State& state)
