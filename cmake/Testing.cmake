@@ -4,7 +4,9 @@
 function(lx3d_add_gtest name)
   cmake_parse_arguments(T "OFFSCREEN;DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # lx3downprogramfolder (tests/support): the program works in a folder of its own, so that
+  # tests ctest runs side by side never share a file.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} lx3downprogramfolder GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LX3D_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              LX3D_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})

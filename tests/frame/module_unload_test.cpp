@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "lx3d/test_hooks.h"
+#include "tests/support/own_program_folder.h"
 #include "plugin_fixture.h"
 #include "qvz3d/sdk.h"
 
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         LoadedPlugin::TearDown();
-        lx3d::SetExecutablePathForTesting("");
+        lx3d::testing::UseOwnHostFolder();
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }

@@ -9,6 +9,7 @@
 #include <lx3d/test_hooks.h>
 
 #include "locate/host_lod_setting.h"
+#include "tests/support/own_program_folder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace lx3d {
@@ -197,7 +198,7 @@ protected:
         folder_.folder("host/bin");
         SetExecutablePathForTesting(folder_.native("host/bin/qvz3d.exe"));
     }
-    void TearDown() override { SetExecutablePathForTesting(""); }
+    void TearDown() override { lx3d::testing::UseOwnHostFolder(); }
     void settings(const std::string& body) { folder_.write("host/Data/QVZ3DAppLODTerrain.ini", "[QVLOD]\r\n" + body); }
 
     ScratchFolder folder_;

@@ -16,6 +16,7 @@
 #include "lx3d/mfc/win_ui.h"
 #include "lx3d/paths.h"
 #include "lx3d/test_hooks.h"
+#include "tests/support/own_program_folder.h"
 #include "lx3d/atomic_file.h"
 
 namespace locdlg {
@@ -117,7 +118,7 @@ void LocationDialogTest::TearDown()
     lx3d::testhost::HostApplication::ProcessEvents();
     host_.reset();
     promptScope_.reset();
-    lx3d::SetExecutablePathForTesting("");
+    lx3d::testing::UseOwnHostFolder();
     std::error_code ignored;
     fs::permissions(scratch_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(scratch_, ignored);

@@ -17,14 +17,10 @@ constexpr int kToolPickModel1 = 3038;
 constexpr int kToolModel1X = 3032;
 const std::string kWizardLine = "QmPrjDragLineName";
 
+// The tool opens on the data set that the LOD settings of the program's own host folder name:
+// none (tests/support/own_program_folder.h).
 class WizardAndToolPickTest : public WizardTest {
 protected:
-    void SetUp() override {
-        WizardTest::SetUp();
-        // A host folder of the test's own: no LOD settings name a data set for the tool (the
-        // build's own Data folder is written by the viewer's runs).
-        SetExecutablePathForTesting((scratch / "host" / "bin" / "qvz3d.exe").string());
-    }
     void TearDown() override {
         lx3d::ReleaseTickCountForTesting();
         WizardTest::TearDown();
@@ -32,9 +28,6 @@ protected:
 };
 
 TEST_F(WizardAndToolPickTest, TheToolsPickTakesTheClickBeforeTheWizards) {
-    // The tool opens on the data set the host's LOD settings name: give it this test's own
-    // (absent) settings, not the build's, which the viewer tests rewrite while this one runs.
-    lx3d::SetExecutablePathForTesting((scratch / "host" / "bin" / "qvz3d.exe").string());
     Open();
     SelectPage(1);
     AddDataset(WindowsPath(MakeFolder("set1")));

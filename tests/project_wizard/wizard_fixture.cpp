@@ -21,6 +21,7 @@
 
 #include "lx3d/cp936.h"
 #include "lx3d/test_hooks.h"
+#include "tests/support/own_program_folder.h"
 #include "lx3d/mfc/qt_bridge.h"
 #include "property_grid_view.h"
 #include "report_view.h"
@@ -109,7 +110,7 @@ void WizardTest::TearDown() {
     module.Unload();
     testhost::HostApplication::ProcessEvents();
     host.reset();
-    lx3d::SetExecutablePathForTesting("");
+    lx3d::testing::UseOwnHostFolder();
     EXPECT_EQ(prompts.PendingAnswers(), 0u) << "scripted answers left over";
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);

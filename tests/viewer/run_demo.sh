@@ -6,8 +6,10 @@ set -eu
 bin="$1"; script="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/own_host.sh"
+own_host "$bin" "$work"
 "$bin/lx3d-sample" "$work/sample" >/dev/null
-LX3D_DEMO_SAMPLE="$work/sample" LX3D_DEMO_OUT="$work/out" "$bin/qvz3d-viewer" --script "$script"
+LX3D_DEMO_SAMPLE="$work/sample" LX3D_DEMO_OUT="$work/out" "$viewer" --script "$script"
 test -s "$work/out/before.png" && test -s "$work/out/after.png" && test -s "$work/out/report.json"
 grep -q '"pass": true' "$work/out/report.json"
 # Every check is a check pair of the placement check too; the saved table holds all ten.

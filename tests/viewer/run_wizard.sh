@@ -5,9 +5,11 @@ set -eu
 bin="$1"; script="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/own_host.sh"
+own_host "$bin" "$work"
 "$bin/lx3d-sample" "$work/sample" >/dev/null
 mkdir -p "$work/city/terrain"
-LX3D_WIZARD_WORK="$work" "$bin/qvz3d-viewer" --script "$script"
+LX3D_WIZARD_WORK="$work" "$viewer" --script "$script"
 test -f "$work/city/demo.proj"
 mv "$work/city/demo.proj" "$work/wizard.proj"
 "$bin/lx3d" project "$work/city/demo.proj" --noindex "$work/sample/model/city.osgb" \

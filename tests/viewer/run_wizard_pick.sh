@@ -7,13 +7,15 @@ set -eu
 bin="$1"; clicks="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/own_host.sh"
+own_host "$bin" "$work"
 "$bin/lx3d-sample" "$work/wizard" >/dev/null
 "$bin/lx3d-sample" "$work/tool" >/dev/null
 
 # One run of the viewer on sample $1: the lines on stdin, then the clicks, then the lines of $2.
 run() {
   { cat; cat "$clicks"; printf '%b' "$2"; } >"$work/run.script"
-  LX3D_PICK_PHOTO="$3" LX3D_PICK_MODEL="$4" "$bin/qvz3d-viewer" --script "$work/run.script"
+  LX3D_PICK_PHOTO="$3" LX3D_PICK_MODEL="$4" "$viewer" --script "$work/run.script"
 }
 
 run wizard 'dialog-click 1\nwait 50\nquit\n' '127 1' '129 1' <<END
@@ -50,3 +52,4 @@ points "$work/wizard/oblique/Data/init.ini" >"$work/wizard.points"
 points "$work/tool/oblique/Data/init.ini" >"$work/tool.points"
 test "$(wc -l <"$work/wizard.points")" -eq 4
 diff "$work/wizard.points" "$work/tool.points"
+test -f "$work/host/Data/QVZ3DAppLODTerrain.ini"  # the viewer kept its settings in its own host folder

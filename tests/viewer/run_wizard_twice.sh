@@ -7,8 +7,10 @@ set -eu
 bin="$1"; script="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/own_host.sh"
+own_host "$bin" "$work"
 "$bin/lx3d-sample" "$work/sample" >/dev/null
-LX3D_WIZARD_WORK="$work" "$bin/qvz3d-viewer" --script "$script" >"$work/out.txt"
+LX3D_WIZARD_WORK="$work" "$viewer" --script "$script" >"$work/out.txt"
 test -f "$work/first.proj"
 test -f "$work/second.proj"
 

@@ -3,6 +3,7 @@
 #include "viewer_fixture.h"
 
 #include "host/viewer/sdk_text.h"
+#include "tests/support/own_program_folder.h"
 
 #include <lx3d/paths.h>
 #include <lx3d/test_hooks.h>
@@ -98,7 +99,7 @@ class FileMenuTest : public ViewerTest {
     QSettings().clear();
   }
   void TearDown() override {
-    lx3d::SetExecutablePathForTesting("");
+    lx3d::testing::UseOwnHostFolder();
     ViewerTest::TearDown();
   }
   void trigger(const QString& entry, ModalAnswers& answers) {

@@ -6,6 +6,7 @@
 #include "hostile_tile_sets.h"
 
 #include "host/viewer/tile_read_guard.h"
+#include "tests/support/own_program_folder.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -95,8 +96,12 @@ TEST(HostileProgram, AFifoTileNeverKeepsTheViewerFromEnding) {
   const fs::path script = data.parent_path() / "wait.script";
   std::ofstream(script) << "dataset \"" << data.string() << "\" hostile\n"
                         << "zoom hostile\nmove pixel 300 300\nclick pixel 300 300\npick\nwait-paging\n";
+  // From this test program's own host folder: the data set it opens goes into LOD settings of
+  // its own, never into the build's, which other tests' viewers read.
+  const fs::path program = lx3d::testing::OwnCopyOfProgram(QVZ3D_VIEWER_PROGRAM);
+  ASSERT_FALSE(program.empty());
   QProcess viewer;
-  viewer.start(QVZ3D_VIEWER_PROGRAM, {"--no-plugin", "--script", QString::fromStdString(script.string())});
+  viewer.start(QString::fromStdString(program.string()), {"--no-plugin", "--script", QString::fromStdString(script.string())});
   ASSERT_TRUE(viewer.waitForStarted());
   const bool ended = viewer.waitForFinished(60000);
   if (!ended) viewer.kill();
@@ -105,6 +110,7 @@ TEST(HostileProgram, AFifoTileNeverKeepsTheViewerFromEnding) {
   EXPECT_EQ(viewer.exitCode(), 1) << err;
   EXPECT_NE(err.find("wait.script:6: paging "), std::string::npos) << err;
   EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(lx3d::testing::OwnHostFolder() / "Data" / "QVZ3DAppLODTerrain.ini"));
 }
 
 }  // namespace

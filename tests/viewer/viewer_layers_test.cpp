@@ -8,6 +8,7 @@
 #include "host/viewer/script_runner.h"
 #include "host/viewer/sdk_text.h"
 #include "locate/host_lod_setting.h"
+#include "tests/support/own_program_folder.h"
 #include "tests/support/trail_byte_names.h"
 
 #include <lx3d/atomic_file.h>
@@ -151,7 +152,7 @@ TEST_F(LayersTest, DataSetCommandWritesTheLodSettingsTheToolReads) {
   fs::copy(sampleDir() / lx3d::sample::kDataFolder, data, fs::copy_options::recursive);
   ASSERT_TRUE(runner.runLine("dataset \"" + data.string() + "\"", error)) << error;
   ASSERT_TRUE(runner.runLine("print written", error)) << error;
-  lx3d::SetExecutablePathForTesting("");
+  lx3d::testing::UseOwnHostFolder();
   const fs::path ini = hostDir / "Data" / "QVZ3DAppLODTerrain.ini";
   const std::string content = readAll(ini);
   EXPECT_NE(content.find("[QVLOD]"), std::string::npos) << content;
@@ -185,7 +186,7 @@ TEST_F(LayersTest, LodSettingsKeepNamesEndingInTrailByte5C) {
     EXPECT_TRUE(lx3d::ReadHostLodSetting(dataPath));
     EXPECT_EQ(dataPath, lx3d::ToWindowsPath(data.string()).path);
   }
-  lx3d::SetExecutablePathForTesting("");
+  lx3d::testing::UseOwnHostFolder();
 }
 
 // A data folder that the LOD settings cannot name (no Windows path, or a line break that would
@@ -234,7 +235,7 @@ TEST_F(LayersTest, DataSetsTheSettingsCannotNameAreRefused) {
   EXPECT_EQ(host_->openDataSet(kPositioningLayerName, tileSet("other").string(), error), nullptr);
   EXPECT_NE(error.find("无法确定 LOD 设置文件的位置"), std::string::npos) << error;
   EXPECT_EQ(fs::exists("/Data/QVZ3DAppLODTerrain.ini"), atRootBefore);
-  lx3d::SetExecutablePathForTesting("");
+  lx3d::testing::UseOwnHostFolder();
 }
 
 // Lines relative to a project folder that has no Windows path are not loaded, and never looked
