@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "lx3d/testhost/host_application.h"
 #include "lx3d/testhost/plugin_module.h"
 #include "lx3d/testhost/test_host.h"
-#include "lx3d/test_hooks.h"
 #include "lx3d/ui/prompts.h"
 
 namespace lx3d::frametest {
@@ -22,10 +20,6 @@ class LoadedPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
         Application();
-        // A host folder without LOD settings: the build's own Data folder is rewritten by the
-        // viewer tests running beside these, and the tool would open the data set named there.
-        lx3d::SetExecutablePathForTesting(
-            (std::filesystem::temp_directory_path() / "lx3d-frame-no-host" / "bin" / "QVZ3DApp.exe").string());
         host = std::make_unique<testhost::TestHost>();
         std::string error;
         ASSERT_TRUE(module.Load(testhost::PluginModule::DefaultPath(), &error)) << error;
@@ -35,7 +29,6 @@ protected:
         module.Unload();
         testhost::HostApplication::ProcessEvents();
         host.reset();
-        lx3d::SetExecutablePathForTesting("");
     }
 
     /** Entry type 3 with the host's table, the view window present. */
