@@ -2,6 +2,7 @@
 // percentile) on the sample and on a million triangles with k-d trees; frame time of the
 // viewer's embedded view next to a plain osgViewer window on the same tile set; time from
 // adding the sample's data set layer to the first frame with every tile in view loaded.
+#include "bench/viewer/viewer_bench_support.h"
 #include "host/viewer/tileset_loader.h"
 #include "host/viewer/viewer_host.h"
 #include "samples/sample_scene.h"
@@ -25,14 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using qvz3d::viewer::ViewerHost;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "viewer-bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using qvz3d::viewer::bench::application;
+using qvz3d::viewer::bench::report;
+using qvz3d::viewer::bench::shownHost;
 
 const fs::path& sampleDir() {
   static const fs::path dir = [] {
@@ -71,23 +67,6 @@ const fs::path& millionTriangles() {
     return f;
   }();
   return file;
-}
-
-std::unique_ptr<ViewerHost> shownHost() {
-  application();
-  auto host = std::make_unique<ViewerHost>();
-  host->window().resize(1024, 768);
-  host->window().show();
-  (void)QTest::qWaitForWindowExposed(&host->window());
-  host->view().renderFrame();
-  return host;
-}
-
-void report(benchmark::State& state, std::vector<double> samples, const char* unit) {
-  if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  state.counters[std::string("median_") + unit] = samples[samples.size() / 2];
-  state.counters[std::string("p99_") + unit] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
 // Picks through pixels spread over the view, so that ray lengths and hit cells vary.

@@ -6,6 +6,7 @@
 // The file cache is warm after the first iteration: the figures are for files the system has
 // read before, as in a session that opens a set again.
 #include "host/viewer/tile_read_guard.h"
+#include "bench/viewer/viewer_bench_support.h"
 #include "host/viewer/tileset_loader.h"
 #include "host/viewer/viewer_host.h"
 #include "samples/sample_scene.h"
@@ -29,14 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using qvz3d::viewer::ViewerHost;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "viewer-scale-bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using qvz3d::viewer::bench::application;
+using qvz3d::viewer::bench::report;
+using qvz3d::viewer::bench::shownHost;
 
 // The data folder of an n×n set, written when it is not there yet.
 std::string tileSet(int n) {
@@ -58,24 +54,6 @@ std::string tileSet(int n) {
   return (dir / lx3d::sample::kDataFolder).string();
 }
 
-std::unique_ptr<ViewerHost> shownHost() {
-  application();
-  auto host = std::make_unique<ViewerHost>();
-  host->window().resize(1024, 768);
-  host->window().show();
-  (void)QTest::qWaitForWindowExposed(&host->window());
-  host->view().renderFrame();
-  return host;
-}
-
-void report(benchmark::State& state, std::vector<double> samples, const char* unit) {
-  if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  state.counters[std::string("median_") + unit] = samples[samples.size() / 2];
-  state.counters[std::string("p99_") + unit] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
-}
-
 // The root tiles read by the pool, no window: what AddLayer waits for.
 void BM_ReadRootTiles(benchmark::State& state) {
   const std::string data = tileSet(static_cast<int>(state.range(0)));
@@ -88,6 +66,7 @@ void BM_ReadRootTiles(benchmark::State& state) {
     benchmark::DoNotOptimize(load.root.get());
   }
   report(state, samples, "ms");
+  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
   state.counters["threads"] = qvz3d::viewer::usableProcessors();
 }
 BENCHMARK(BM_ReadRootTiles)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -121,6 +100,7 @@ void BM_AddLayer(benchmark::State& state) {
     frames += host->view().frames() - framesBefore;
   }
   report(state, samples, "ms");
+  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
   state.counters["longest_stall_ms"] = longestStall;
   state.counters["frames_painted"] = static_cast<double>(frames) / state.iterations();
   host->shutdown();
@@ -141,6 +121,7 @@ void BM_TimeToPagedView(benchmark::State& state) {
     samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   report(state, samples, "ms");
+  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
   host->shutdown();
 }
 BENCHMARK(BM_TimeToPagedView)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -159,6 +140,7 @@ void BM_FrameFixedView(benchmark::State& state) {
     samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   report(state, samples, "ms");
+  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
   host->shutdown();
 }
 BENCHMARK(BM_FrameFixedView)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -242,6 +224,7 @@ void BM_MouseSweep(benchmark::State& state) {
       state, spreadPixels(host->view().size(), 500), [&](const QPointF& p) { host->view().moveMouse(p); });
   state.counters["max_ms"] = *std::max_element(samples.begin(), samples.end());
   report(state, samples, "ms");
+  state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
   state.counters["ui_thread_files_read"] = static_cast<double>(tileReadsOnThisThread() - readsBefore);
   host->shutdown();
 }
