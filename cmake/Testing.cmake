@@ -1,6 +1,9 @@
 # lx3d_add_gtest(NAME SOURCES... [LIBS libs...] [OFFSCREEN] [DISPLAY] [LABELS labels...])
 #   OFFSCREEN: real Qt widgets on the offscreen platform.
-#   DISPLAY:   needs an X display (scripts/test runs ctest under xvfb-run).
+#   DISPLAY:   shows windows: runs on an X server of its own (LX3D_OWN_DISPLAY).
+# COMMAND ${LX3D_OWN_DISPLAY} program args...: runs the program on an Xvfb server of its own.
+set(LX3D_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/../tests/support/own_display.sh)
+
 function(lx3d_add_gtest name)
   cmake_parse_arguments(T "OFFSCREEN;DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
@@ -9,7 +12,12 @@ function(lx3d_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} lx3downprogramfolder GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LX3D_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              LX3D_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_DISPLAY)
+    # On an X server of its own: on a shared one, windows of tests beside it take its focus.
+    add_test(NAME ${name} COMMAND ${LX3D_OWN_DISPLAY} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
           "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
