@@ -8,7 +8,7 @@ function(lx3d_add_gtest name)
   cmake_parse_arguments(T "OFFSCREEN;DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   # lx3downprogramfolder (tests/support): the program works in a folder of its own, so that
-  # tests ctest runs side by side never share a file.
+  # tests ctest runs side by side never share a file (its QSettings too: XDG_CONFIG_HOME is there).
   target_link_libraries(${name} PRIVATE ${T_LIBS} lx3downprogramfolder GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LX3D_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              LX3D_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -19,12 +19,12 @@ function(lx3d_add_gtest name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-          "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
+          # intercept_tls_get_addr=0: the leak check at exit then skips the threads' dynamic TLS,
+          # whose list (in this sanitizer runtime) can keep an entry with bogus bounds after
+          # modules were unloaded; reading it crashed the check now and then ("Tracer caught
+          # signal 11") after every test had passed.
+          "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0:intercept_tls_get_addr=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  # Qt programs keep their settings in a folder of the build, never in the user's own.
-  if(T_OFFSCREEN OR T_DISPLAY)
-    list(APPEND env "XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-settings")
-  endif()
   if(T_OFFSCREEN)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
     list(APPEND T_LABELS offscreen)
