@@ -59,6 +59,13 @@ enum Control : int {
 /** The twelve coordinate edits: photo 1, photo 2, model 1, model 2, each x y z. */
 extern const int kPointEdits[12];
 
+/** A two-point init.ini, and the texts the dialog's twelve edits show for it (kPointEdits order). */
+inline constexpr char kTwoPointIni[] =
+    "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=1,2,3\r\nOgre_Position1=10,20,30\r\n"
+    "OSG_Position2=4,5,6\r\nOgre_Position2=40,50,60\r\n";
+inline const std::vector<std::string> kStoredTexts = {"1", "2", "3", "4", "5", "6",
+                                                      "10", "20", "30", "40", "50", "60"};
+
 class LocationDialogTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -16,11 +16,6 @@
 namespace locdlg {
 namespace {
 
-constexpr char kTwoPointIni[] =
-    "[LODTerrain]\r\nLocationType=0\r\nOSG_Position1=1,2,3\r\nOgre_Position1=10,20,30\r\n"
-    "OSG_Position2=4,5,6\r\nOgre_Position2=40,50,60\r\n";
-const std::vector<std::string> kStoredTexts = {"1", "2", "3", "4", "5", "6",
-                                               "10", "20", "30", "40", "50", "60"};
 const std::vector<std::string> kTypedTexts = {"11", "12", "13", "14", "15", "16",
                                               "110", "120", "130", "140", "150", "160"};
 
