@@ -1,12 +1,18 @@
 // LD_PRELOAD=liblx3d_swap_timer.so PROGRAM: times every glXSwapBuffers of any GLX program, so
 // that two programs (the viewer and osgviewer) are timed at the same place, the moment a frame
-// is handed to the window system. Environment:
-//   LX3D_SWAP_SECONDS=S  end the program (exit status 0) S seconds after its first frame
-//   LX3D_SWAP_SKIP=N     leave the first N frames out of the figures (default 10: start-up)
+// is handed to the window system. The timed window starts at the program's first frame, or
+// with LX3D_SWAP_FROM at the first frame once a file exists. Environment:
+//   LX3D_SWAP_FROM=FILE  frames before FILE exists are not timed (a program whose window shows
+//                        before its data is loaded writes FILE once it is, e.g. the viewer's
+//                        script command `mark FILE`, so that both programs are timed alike)
+//   LX3D_SWAP_SECONDS=S  end the program (exit status 0) S seconds after the window started
+//   LX3D_SWAP_SKIP=N     leave the first N frames of the window out of the figures (default 10)
 //   LX3D_SWAP_OUT=FILE   append the figures to FILE (default: stderr)
 //   LX3D_SWAP_SHOT=FILE  with LX3D_SWAP_SECONDS: the last frame as a binary PPM image
-// Figures: frames, and the interval between frames, median, 90th and 99th percentile, max (ms).
+// Figures: the drawable's size, when the window started (seconds after the program started),
+// frames, and the interval between frames: median, 90th and 99th percentile, max (ms).
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +26,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// When the library was loaded: about when the program started.
+const Clock::time_point loaded = Clock::now();
+
 struct Recorder {
   std::vector<double> intervals;
   Clock::time_point first, last;
   long frames = 0;
   long skip = 10;
   double seconds = 0;
+  const char* from = std::getenv("LX3D_SWAP_FROM");
+  unsigned width = 0, height = 0;
 
   Recorder() {
+    if (from && !*from) from = nullptr;
     if (const char* s = std::getenv("LX3D_SWAP_SECONDS")) seconds = std::atof(s);
     if (const char* s = std::getenv("LX3D_SWAP_SKIP")) skip = std::atol(s);
     intervals.reserve(1 << 16);
@@ -42,8 +54,9 @@ struct Recorder {
     if (!out) return;
     char self[256] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) < 0) self[0] = 0;
-    std::fprintf(out, "swaps %s: frames %zu median %.3f p90 %.3f p99 %.3f max %.3f ms\n", self,
-                 v.size(), at(0.5), at(0.9), at(0.99), v.empty() ? 0.0 : v.back());
+    const double window = frames ? std::chrono::duration<double>(first - loaded).count() : 0.0;
+    std::fprintf(out, "swaps %s: view %ux%u from %.2f s: frames %zu median %.3f p90 %.3f p99 %.3f max %.3f ms\n",
+                 self, width, height, window, v.size(), at(0.5), at(0.9), at(0.99), v.empty() ? 0.0 : v.back());
     if (out != stderr) std::fclose(out);
   }
 
@@ -51,20 +64,34 @@ struct Recorder {
     return seconds > 0 && frames > 0 && Clock::now() - first > std::chrono::duration<double>(seconds);
   }
 
+  // Frames before the file named by LX3D_SWAP_FROM exists are the program's start-up.
+  bool waiting() {
+    struct stat info;
+    if (!from || stat(from, &info) != 0) return from != nullptr;
+    from = nullptr;
+    return false;
+  }
+
+  static void drawableSize(void* display, unsigned long drawable, unsigned& w, unsigned& h) {
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned*);
+    auto query = reinterpret_cast<QueryDrawable>(dlsym(RTLD_DEFAULT, "glXQueryDrawable"));
+    w = h = 0;
+    if (!query) return;
+    query(display, drawable, 0x801D /* GLX_WIDTH */, &w);
+    query(display, drawable, 0x801E /* GLX_HEIGHT */, &h);
+  }
+
   // The frame about to be shown, read back from the buffer the program drew it in.
   static void shoot(void* display, unsigned long drawable) {
     const char* name = std::getenv("LX3D_SWAP_SHOT");
     if (!name) return;
-    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned*);
     using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
-    auto query = reinterpret_cast<QueryDrawable>(dlsym(RTLD_DEFAULT, "glXQueryDrawable"));
     using PixelStorei = void (*)(unsigned, int);
     auto readPixels = reinterpret_cast<ReadPixels>(dlsym(RTLD_DEFAULT, "glReadPixels"));
     auto pixelStorei = reinterpret_cast<PixelStorei>(dlsym(RTLD_DEFAULT, "glPixelStorei"));
-    if (!query || !readPixels || !pixelStorei) return;
+    if (!readPixels || !pixelStorei) return;
     unsigned w = 0, h = 0;
-    query(display, drawable, 0x801D /* GLX_WIDTH */, &w);
-    query(display, drawable, 0x801E /* GLX_HEIGHT */, &h);
+    drawableSize(display, drawable, w, h);
     if (w == 0 || h == 0) return;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
     pixelStorei(0x0D05 /* GL_PACK_ALIGNMENT */, 1);
@@ -76,9 +103,13 @@ struct Recorder {
     }
   }
 
-  void swapped() {
+  void swapped(void* display, unsigned long drawable) {
+    if (waiting()) return;
     const Clock::time_point now = Clock::now();
-    if (frames == 0) first = now;
+    if (frames == 0) {
+      first = now;
+      drawableSize(display, drawable, width, height);
+    }
     if (frames > skip) intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
     ++frames;
@@ -109,5 +140,5 @@ extern "C" void glXSwapBuffers(void* display, unsigned long drawable) {
   static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
   if (recorder().due()) Recorder::shoot(display, drawable);
   real(display, drawable);
-  recorder().swapped();
+  recorder().swapped(display, drawable);
 }

@@ -117,7 +117,7 @@ void BM_TimeToPagedView(benchmark::State& state) {
     if (qvz3d::viewer::Layer* old = host->scene().findLayer("data")) host->removeLayer(old, error);
     const auto start = Clock::now();
     host->addTileSetLayer("data", data, error);
-    if (!host->view().waitForPaging(20000)) state.SkipWithError("paging did not finish");
+    if (!host->view().waitForPaging(20000, &error)) state.SkipWithError(error.c_str());
     samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   report(state, samples, "ms");

@@ -1,6 +1,6 @@
 // Script commands for timing the viewer as a user meets it: a camera flight played by the
 // clock as OpenSceneGraph's own viewer plays an animation path, mouse sweeps over the view,
-// and the memory the process holds.
+// the memory the process holds, and a mark that tells a timer outside where the script is.
 #include "host/viewer/script_runner.h"
 #include "host/viewer/viewer_host.h"
 
@@ -9,9 +9,11 @@
 #include <osgGA/CameraManipulator>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <vector>
@@ -105,6 +107,13 @@ void defineFlightCommands(ScriptRunner& runner, ViewerHost& host) {
         out << "sweep: " << moves.size() << " moves: " << spread(moves) << "\n";
         return true;
       });
+  runner.define("mark", "mark FILE  -- write FILE (empty): a sign for a program watching from outside that the script got here",
+                [](const std::vector<std::string>& args, std::string& error) {
+                  if (args.size() != 1) return (error = "expected a file"), false;
+                  std::ofstream file(args[0], std::ios::trunc);
+                  if (!file) return (error = "cannot write " + args[0] + ": " + std::strerror(errno)), false;
+                  return true;
+                });
   runner.define("memory", "memory  -- print the memory the process holds now and at most",
                 [&out](const std::vector<std::string>&, std::string&) {
                   out << "memory: " << statusLine("VmRSS") << ", " << statusLine("VmHWM") << "\n";

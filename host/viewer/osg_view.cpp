@@ -199,14 +199,17 @@ bool OsgView::waitForPaging(int maxFrames, std::string* why) {
   Clock::time_point lastRead = Clock::now();
   for (int frame = 0; frame < maxFrames; ++frame) {
     renderFrame();
-    idle = paging() ? 0 : idle + 1;
+    const bool waiting = paging();
+    idle = waiting ? 0 : idle + 1;
     if (idle >= 3) {
       // Idle, but tiles in view that could not be loaded leave holes: not what was waited for.
       if (tileReadFailures() == failuresBefore) return true;
       if (why) *why = "paging ended with tile files that cannot be loaded" + failed();
       return false;
     }
-    if (const std::uint64_t now = successfulTileReads(); now != reads) {
+    // A stall is time that tiles wait without one being read; a long frame with nothing
+    // waiting (the first frame of a large set uploads every root tile's texture) is not one.
+    if (const std::uint64_t now = successfulTileReads(); now != reads || !waiting) {
       reads = now;
       lastRead = Clock::now();
     } else if (std::chrono::duration<double>(Clock::now() - lastRead).count() >= kPagingStallSeconds) {

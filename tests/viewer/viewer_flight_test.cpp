@@ -1,5 +1,6 @@
 // The timing commands of scripted runs: a flight puts the camera where the animation path
-// says, a sweep moves the mouse over the view, and both refuse what they cannot use.
+// says, a sweep moves the mouse over the view, a mark writes its file, and all refuse what they
+// cannot use.
 #include "viewer_fixture.h"
 
 #include "host/viewer/script_runner.h"
@@ -38,8 +39,14 @@ TEST_F(FlightTest, AFlightHoldsTheCameraOnItsPathAndASweepMovesTheMouseOverTheVi
   EXPECT_LT(last.y(), host_->view().height());
   EXPECT_NE(out.str().find("sweep: 16 moves"), std::string::npos) << out.str();
 
+  const fs::path mark = path.string() + ".mark";
+  ASSERT_TRUE(runner.runLine("mark \"" + mark.string() + "\"", error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(mark));
+  fs::remove(mark);
+
   for (const std::string& bad : std::vector<std::string>{"fly \"" + path.string() + "\" 0", "fly \"" + path.string() + "-missing\" 1",
-                                 "fly \"" + path.string() + "\"", "sweep 0", "sweep many"}) {
+                                 "fly \"" + path.string() + "\"", "sweep 0", "sweep many", "mark",
+                                 "mark \"" + (path.parent_path() / "no-folder" / "m").string() + "\""}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(runner.runLine(bad, error));
   }

@@ -14,6 +14,10 @@
 
 #include <sched.h>
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
 
 namespace qvz3d::viewer::testing {
 namespace {
@@ -178,6 +182,30 @@ TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
   ASSERT_TRUE(ray->containsIntersections());
   EXPECT_NEAR(hit->z(), ray->getFirstIntersection().getWorldIntersectPoint().z(), 1e-3);
   fs::remove_all(dir);
+}
+
+// A frame longer than the stall limit with no tile waiting (the first frame of a large set
+// uploads every root tile's texture) is a slow frame, not paging that makes no progress.
+TEST_F(ViewerTest, ASlowFrameWithNothingWaitingDoesNotEndTheWaitForPaging) {
+  std::string error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", brokenSet().string(), error, false)) << error;
+  ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
+  ASSERT_FALSE(host_->view().paging());
+
+  struct SlowOnce : osg::NodeCallback {
+    bool slept = false;
+    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
+      if (!std::exchange(slept, true))
+        std::this_thread::sleep_for(std::chrono::duration<double>(kPagingStallSeconds + 0.5));
+      traverse(node, visitor);
+    }
+  };
+  osg::ref_ptr<SlowOnce> slow = new SlowOnce;
+  osg::Node* layer = host_->scene().findLayer("set")->node.get();
+  layer->setCullCallback(slow);
+  EXPECT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
+  EXPECT_TRUE(slow->slept);
+  layer->setCullCallback(nullptr);
 }
 
 }  // namespace
