@@ -23,28 +23,13 @@ and the median of each over the counted pairs.
 import os
 import re
 import statistics
-import subprocess
 import sys
 import tempfile
-import threading
+
+from scale_runs import fail, load, make_tour, run, tile_set
 
 ROW = re.compile(r"view (\d+)x(\d+) from ([\d.]+) s: frames (\d+) median ([\d.]+) p90 ([\d.]+) "
                  r"p99 ([\d.]+) max ([\d.]+) ms")
-
-
-def fail(message):
-    sys.exit("compare_frames: " + message)
-
-
-def tile_set(build, n):
-    """The data folder of an n×n set, written as the scale benchmark writes it."""
-    root = os.path.join(os.environ.get("LX3D_SCALE_DATA") or "/tmp/lx3d-scale-data", "tiles-%d" % n)
-    data = os.path.join(root, "oblique", "Data")
-    if not os.path.exists(os.path.join(root, "complete")):
-        subprocess.run([os.path.join(build, "bin", "lx3d-sample"), "--tiles", str(n), root], check=True)
-        with open(os.path.join(root, "complete"), "w") as f:
-            f.write("written by compare_frames.py\n")
-    return data
 
 
 def root_files(data):
@@ -56,24 +41,15 @@ def root_files(data):
     return files
 
 
-def run(command, env, timeout):
-    """Runs command to its end; returns its swap figures and its peak memory in KiB."""
-    with tempfile.NamedTemporaryFile("r", prefix="benchrows-swaps-") as swaps, \
-            tempfile.TemporaryFile("w+", prefix="benchrows-stderr-") as errors:
-        env = dict(os.environ, LX3D_SWAP_OUT=swaps.name, **env)
-        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
-        killer = threading.Timer(timeout, process.kill)
-        killer.start()
-        # wait4 rather than wait: the operating system's own accounting of this child's peak.
-        _, status, usage = os.wait4(process.pid, 0)
-        killer.cancel()
-        process.returncode = os.waitstatus_to_exitcode(status)
+def timed(command, env, timeout):
+    """Runs command with its swaps timed; returns its swap figures and its peak memory in KiB."""
+    with tempfile.NamedTemporaryFile("r", prefix="benchrows-swaps-") as swaps:
+        done = run(command, dict(env, LX3D_SWAP_OUT=swaps.name), timeout)
         found = ROW.search(swaps.read())
-        if process.returncode != 0 or not found:
-            errors.seek(0)
-            fail("%s ended with status %d and %s:\n%s" % (command[0], process.returncode,
-                 "its frames" if found else "no frames timed", errors.read()[-2000:]))
-        return found, usage.ru_maxrss
+    if done.status != 0 or not found:
+        fail("%s ended with status %d and %s:\n%s" % (command[0], done.status,
+             "its frames" if found else "no frames timed", done.err[-2000:]))
+    return found, done.peak_kib
 
 
 def main():
@@ -93,8 +69,7 @@ def main():
     timeout = int(seconds) + 600
 
     with tempfile.TemporaryDirectory(prefix="benchrows-frames-") as work:
-        subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_tour.py"),
-                        str(n), work], check=True)
+        make_tour(n, work)
         mark = os.path.join(work, "layer-loaded")
         script = os.path.join(work, "frames.script")
         with open(script, "w") as f:
@@ -104,21 +79,20 @@ def main():
         def viewer_run():
             if os.path.exists(mark):
                 os.remove(mark)
-            return run([viewer, "--no-plugin", "--script", script],
-                       {"LD_PRELOAD": preload, "LX3D_SWAP_SECONDS": str(seconds), "LX3D_SWAP_FROM": mark},
-                       timeout)
+            return timed([viewer, "--no-plugin", "--script", script],
+                         {"LD_PRELOAD": preload, "LX3D_SWAP_SECONDS": str(seconds), "LX3D_SWAP_FROM": mark},
+                         timeout)
 
         def osgviewer_run(width, height):
-            return run(["osgviewer", "--window", "0", "0", width, height, "-p",
-                        os.path.join(work, kind + ".path")] + files,
-                       {"LD_PRELOAD": preload, "LX3D_SWAP_SECONDS": str(seconds)}, timeout)
+            return timed(["osgviewer", "--window", "0", "0", width, height, "-p",
+                          os.path.join(work, kind + ".path")] + files,
+                         {"LD_PRELOAD": preload, "LX3D_SWAP_SECONDS": str(seconds)}, timeout)
 
         processors = len(os.sched_getaffinity(0))
         print("%d x %d tiles, %s view, %d pair(s) of %g s, on %d processor(s); load %s" % (
             n, n, kind, pairs, seconds, processors, load()))
         print("pair  program    view      from s  frames  median ms  p99 ms  peak MiB")
         rows = []
-        width = height = None
         for pair in range(pairs + 1):
             v, v_peak = viewer_run()
             width, height = v.group(1), v.group(2)
@@ -141,9 +115,5 @@ def main():
         print("load %s" % load())
 
 
-def load():
-    with open("/proc/loadavg") as f:
-        return " ".join(f.read().split()[:3])
-
-
+sys.stdout.reconfigure(line_buffering=True)
 main()
