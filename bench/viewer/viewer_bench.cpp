@@ -3,6 +3,7 @@
 // viewer's embedded view next to a plain osgViewer window on the same tile set; time from
 // adding the sample's data set layer to the first frame with every tile in view loaded.
 #include "bench/viewer/viewer_bench_support.h"
+#include "host/viewer/finest_level_kd_trees.h"
 #include "host/viewer/tileset_loader.h"
 #include "host/viewer/viewer_host.h"
 #include "samples/sample_scene.h"

@@ -7,6 +7,7 @@
 // read before, as in a session that opens a set again.
 #include "host/viewer/tile_read_guard.h"
 #include "bench/viewer/viewer_bench_support.h"
+#include "host/viewer/finest_level_kd_trees.h"
 #include "host/viewer/tileset_loader.h"
 #include "host/viewer/viewer_host.h"
 #include "samples/sample_scene.h"

@@ -3,7 +3,6 @@
 #include <osg/NodeVisitor>
 #include <osg/Texture>
 #include <osgDB/ReadFile>
-#include <osgDB/Registry>
 
 #include <sched.h>
 
@@ -120,10 +119,6 @@ int usableProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
-}
-
-void buildKdTreesOnLoad() {
-  osgDB::Registry::instance()->setBuildKdTreesHint(osgDB::Options::BUILD_KDTREES);
 }
 
 TileSetLoad loadTileSet(const std::string& url, const LoadProgress& progress, int threads) {

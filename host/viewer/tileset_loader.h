@@ -35,7 +35,4 @@ int usableProcessors();
 /** Reads a city model in any format OpenSceneGraph reads; null with a reason in error. */
 osg::ref_ptr<osg::Node> loadModel(const std::string& path, std::string& error);
 
-/** Sets the k-d tree hint for every later read, also of paged tiles. */
-void buildKdTreesOnLoad();
-
 }  // namespace qvz3d::viewer

@@ -1,9 +1,11 @@
 #include "host/viewer/viewer_host.h"
 
+#include "host/viewer/allocator_settings.h"
 #include "host/viewer/cancel_pick_key.h"
 #include "host/viewer/check_pair_tool.h"
 #include "host/viewer/data_set_placement.h"
 #include "host/viewer/file_menu.h"
+#include "host/viewer/finest_level_kd_trees.h"
 #include "host/viewer/host_services.h"
 #include "host/viewer/layer_panel.h"
 #include "host/viewer/plugin_loader.h"
@@ -33,6 +35,7 @@ ViewerHost::ViewerHost()
     : window_(std::make_unique<ViewerWindow>(scene_)),
       services_(std::make_unique<HostServices>(*this)),
       plugins_(std::make_unique<PluginLoader>([this](const std::string& line) { log(line); })) {
+  configureAllocator();
   buildKdTreesOnLoad();
   installTileReadGuard();
   window_->addDockWidget(Qt::LeftDockWidgetArea, new LayerPanel(*this, window_.get()));

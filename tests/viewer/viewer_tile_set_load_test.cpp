@@ -6,6 +6,8 @@
 #include "host/viewer/tileset_loader.h"
 #include "samples/scale_tile_set.h"
 
+#include <osg/Geometry>
+#include <osg/KdTree>
 #include <osg/NodeVisitor>
 #include <osg/PagedLOD>
 #include <osg/Texture>
@@ -15,6 +17,7 @@
 #include <sched.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -138,18 +141,33 @@ struct RootImages : osg::NodeVisitor {
   } counter;
 };
 
+// A textured 3×3 set of three levels, written for one test and removed after it.
+struct TexturedSet {
+  TexturedSet() {
+    size.tilesPerSide = 3;
+    size.levels = 3;
+    size.trianglesPerNode = 32;
+    size.textureSize = 64;
+    std::string error;
+    if (!lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) ADD_FAILURE() << error;
+  }
+  ~TexturedSet() { fs::remove_all(dir); }
+  std::string data() const { return (dir / lx3d::sample::kDataFolder).string(); }
+  /** The centre of the ground under tile (1, 1) seen from close by: every level pages in. */
+  osg::Vec3d closeGround() const {
+    const osg::Vec3d corner = lx3d::sample::scaleTileCorner(size, 1, 1);
+    return {corner.x() + 40.0, corner.y() + 60.0, 0.0};
+  }
+  lx3d::sample::TileSetSize size;
+  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-textured");
+};
+
 // A textured set: seen from afar, the root tiles are drawn and let their images go (the GL
 // holds their textures); seen from close by, every level pages in and picks hit the finest.
 TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
-  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-textured");
-  lx3d::sample::TileSetSize size;
-  size.tilesPerSide = 3;
-  size.levels = 3;
-  size.trianglesPerNode = 32;
-  size.textureSize = 64;
+  const TexturedSet set;
   std::string error;
-  ASSERT_TRUE(lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) << error;
-  ASSERT_TRUE(host_->addTileSetLayer("set", (dir / lx3d::sample::kDataFolder).string(), error, false)) << error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", set.data(), error, false)) << error;
   RootImages before;
   host_->scene().findLayer("set")->node->accept(before);
   EXPECT_EQ(before.counter.textures, 9);
@@ -162,8 +180,7 @@ TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
   EXPECT_EQ(drawn.counter.textures, 9);
   EXPECT_EQ(drawn.counter.held, 0) << "root tiles keep their images after the GL has them";
 
-  const osg::Vec3d corner = lx3d::sample::scaleTileCorner(size, 1, 1);
-  const osg::Vec3d ground(corner.x() + 40.0, corner.y() + 60.0, 0.0);
+  const osg::Vec3d ground = set.closeGround();
   host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
   ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
   // The pick lies on the finest level as the files hold it (read here on their own).
@@ -172,7 +189,7 @@ TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
   const std::optional<osg::Vec3d> hit = host_->view().pick(*at, PickDepth::Finest);
   ASSERT_TRUE(hit);
   osg::ref_ptr<osg::Group> finest = new osg::Group;
-  const fs::path folder = dir / lx3d::sample::kDataFolder / lx3d::sample::tileName(1, 1);
+  const fs::path folder = set.dir / lx3d::sample::kDataFolder / lx3d::sample::tileName(1, 1);
   for (int k = 0; k < 4; ++k)
     finest->addChild(osgDB::readRefNodeFile((folder / (lx3d::sample::tileName(1, 1) + "_L2_" + std::to_string(k) + ".osgb")).string()));
   osg::ref_ptr<osgUtil::LineSegmentIntersector> ray = new osgUtil::LineSegmentIntersector(
@@ -181,7 +198,69 @@ TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
   finest->accept(visitor);
   ASSERT_TRUE(ray->containsIntersections());
   EXPECT_NEAR(hit->z(), ray->getFirstIntersection().getWorldIntersectPoint().z(), 1e-3);
-  fs::remove_all(dir);
+}
+
+// Geometries with and without a k-d tree, by level: the number of files between the tile's
+// root file and the geometry (a paged level hangs below its parent as child 1 and later).
+struct TreesByLevel : osg::NodeVisitor {
+  TreesByLevel() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+  void apply(osg::PagedLOD& plod) override {
+    for (unsigned k = 0; k < plod.getNumChildren(); ++k) {
+      level += k > 0;
+      plod.getChild(k)->accept(*this);
+      level -= k > 0;
+    }
+  }
+  void apply(osg::Geometry& geometry) override {
+    const auto* tree = dynamic_cast<const osg::KdTree*>(geometry.getShape());
+    ++(tree ? withTree : without)[level];
+    if (tree && tree->getVertexIndices().capacity() > tree->getVertexIndices().size()) ++spare;
+  }
+  int level = 0;
+  std::map<int, int> withTree, without;
+  int spare = 0;  // trees holding capacity beyond what they index
+};
+
+// Exact picks end on a tile's finest level, which keeps its k-d tree however it was read (by
+// the pager, by a pick); the coarser levels, the root tiles among them, carry none; a city
+// model, which has no finer level, has a tree on every geometry.
+TEST_F(ViewerTest, OnlyTheFinestLevelsCarryKdTrees) {
+  const TexturedSet set;
+  std::string error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", set.data(), error, false)) << error;
+  osg::Node* layer = host_->scene().findLayer("set")->node.get();
+  TreesByLevel roots;
+  layer->accept(roots);
+  EXPECT_EQ(roots.withTree, (std::map<int, int>{}));
+  EXPECT_EQ(roots.without[0], 9);
+
+  const osg::Vec3d ground = set.closeGround();
+  host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
+  ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
+  TreesByLevel paged;
+  layer->accept(paged);
+  EXPECT_EQ(paged.withTree.count(0) + paged.withTree.count(1), 0u);
+  EXPECT_GT(paged.without[1], 0);
+  EXPECT_GT(paged.withTree[2], 0);
+  EXPECT_EQ(paged.without[2], 0);
+  EXPECT_EQ(paged.spare, 0);
+
+  // A level the pager has not read, read by a click's pick.
+  const fs::path far = set.dir / lx3d::sample::kDataFolder / lx3d::sample::tileName(2, 2) /
+                       (lx3d::sample::tileName(2, 2) + "_L2_0.osgb");
+  const osg::ref_ptr<osg::Node> picked = host_->view().pickCache()->read(far.string(), nullptr);
+  ASSERT_TRUE(picked);
+  TreesByLevel cached;
+  picked->accept(cached);
+  EXPECT_GT(cached.withTree[0], 0);
+  EXPECT_EQ(cached.without[0], 0);
+
+  const osg::ref_ptr<osg::Node> model = loadModel((sampleDir() / "model" / "city.osgb").string(), error);
+  ASSERT_TRUE(model) << error;
+  TreesByLevel city;
+  model->accept(city);
+  EXPECT_GT(city.withTree[0], 0);
+  EXPECT_EQ(city.without[0], 0);
 }
 
 // A frame longer than the stall limit with no tile waiting (the first frame of a large set
