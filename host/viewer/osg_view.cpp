@@ -356,8 +356,14 @@ void OsgView::mouseReleaseEvent(QMouseEvent* event) {
 void OsgView::mouseMoveEvent(QMouseEvent* event) {
   const double dpr = devicePixelRatioF();
   lastMouse_ = event->position();
-  events()->mouseMotion(event->position().x() * dpr, event->position().y() * dpr);
-  if (event->buttons() != Qt::NoButton) requestRedraw();
+  // Only a drag moves the camera. A move without a button goes to no manipulator, and a queued
+  // event alone makes the viewer ask for a frame: at a large set's view that is a frame of a
+  // quarter second behind every move of the mouse. Whatever a move changes in the scene (the
+  // plug-in's rubber line) asks for its own frame.
+  if (event->buttons() != Qt::NoButton) {
+    events()->mouseMotion(event->position().x() * dpr, event->position().y() * dpr);
+    requestRedraw();
+  }
   emit mouseMoved(event->position());
 }
 

@@ -76,6 +76,26 @@ TEST_F(FeedbackTest, EverySceneChangeBringsANewFrame) {
   };
   EXPECT_GT(framesAfter([&] { host_->setLayerVisible(*layer, false); }), 0);
   EXPECT_GT(framesAfter([&] { host_->setLayerVisible(*layer, true); }), 0);
+  // Hovering changes only the status bar: at a large set's view a frame behind every move
+  // would hold the mouse a quarter second each time. A drag moves the camera.
+  const osg::Vec3d model = lx3d::sample::describeSampleScene().checkPoints[0].model;
+  lookAt(model);
+  const std::optional<QPointF> at = host_->view().project(model);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(framesAfter([&] {
+              for (int k = 0; k < 20; ++k) host_->view().moveMouse(*at + QPointF(k, k));
+            }),
+            0);
+  EXPECT_FALSE(host_->window().coordinateText().isEmpty());
+  EXPECT_GT(framesAfter([&] {
+              QTest::mousePress(&host_->view(), Qt::LeftButton, Qt::NoModifier, at->toPoint());
+              QMouseEvent drag(QEvent::MouseMove, *at + QPointF(40, 0), host_->view().mapToGlobal(*at),
+                               Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+              QCoreApplication::sendEvent(&host_->view(), &drag);
+              QTest::mouseRelease(&host_->view(), Qt::LeftButton, Qt::NoModifier,
+                                  (*at + QPointF(40, 0)).toPoint());
+            }),
+            0);
   bool removed = false;
   EXPECT_GT(framesAfter([&] { removed = host_->removeLayer(layer, error); }), 0);
   EXPECT_TRUE(removed) << error;
