@@ -4,10 +4,8 @@
 # and the checks were kept as check pairs.
 set -eu
 bin="$1"; script="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../support/own_host.sh"
-own_host "$bin" "$work"
+own_host_in_temp "$bin"
 "$bin/lx3d-sample" "$work/sample" >/dev/null
 LX3D_DEMO_SAMPLE="$work/sample" LX3D_DEMO_OUT="$work/out" "$viewer" --script "$script"
 test -s "$work/out/before.png" && test -s "$work/out/after.png" && test -s "$work/out/report.json"

@@ -3,10 +3,8 @@
 # byte for byte, what the command line writes for the same inputs.
 set -eu
 bin="$1"; script="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../support/own_host.sh"
-own_host "$bin" "$work"
+own_host_in_temp "$bin"
 "$bin/lx3d-sample" "$work/sample" >/dev/null
 mkdir -p "$work/city/terrain"
 LX3D_WIZARD_WORK="$work" "$viewer" --script "$script"

@@ -5,10 +5,8 @@
 # folder as it was and then serves the tool's run.
 set -eu
 bin="$1"; clicks="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../support/own_host.sh"
-own_host "$bin" "$work"
+own_host_in_temp "$bin"
 "$bin/lx3d-sample" "$work/wizard" >/dev/null
 "$bin/lx3d-sample" "$work/tool" >/dev/null
 

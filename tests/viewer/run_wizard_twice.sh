@@ -5,10 +5,8 @@
 # matches to about 0.2 mm).
 set -eu
 bin="$1"; script="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/../support/own_host.sh"
-own_host "$bin" "$work"
+own_host_in_temp "$bin"
 "$bin/lx3d-sample" "$work/sample" >/dev/null
 LX3D_WIZARD_WORK="$work" "$viewer" --script "$script" >"$work/out.txt"
 test -f "$work/first.proj"
