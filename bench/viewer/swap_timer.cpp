@@ -126,10 +126,11 @@ Recorder& recorder() {
   return *r;
 }
 
-// Without a time limit the figures are written when the program ends.
+// Without a time limit the figures are written when the program ends; programs that never
+// swapped (the preload reaches every child of a wrapper such as xvfb-run) say nothing.
 struct ReportAtExit {
   ~ReportAtExit() {
-    if (recorder().seconds <= 0) recorder().report();
+    if (recorder().seconds <= 0 && recorder().frames > 0) recorder().report();
   }
 } reportAtExit;
 
