@@ -9,6 +9,7 @@ coordinates are the same):
   fixed.path   one control point: the whole set in view, seen from the south-west above
   flight.path  a low flight round the set (tiles page in and out on the way), 30 s, looping
   tour.script  16 viewpoints over the set; at each: paging finishes, the mouse sweeps the view
+  tour.path    the same 16 viewpoints for osgviewer, each held 5 s (it has no wait for paging)
 and the same paths as fixed-scene.path and flight-scene.path for the viewer's `fly`, whose
 scene coordinates are the data set's plus the metadata origin (the set is placed by it).
 """
@@ -72,18 +73,21 @@ def main():
                 eye = [0.8 * half * math.cos(a), 0.8 * half * math.sin(a), 120.0]
                 ahead = [0.8 * half * math.cos(a + 0.3), 0.8 * half * math.sin(a + 0.3), 0.0]
                 f.write(control_point(30.0 * k / steps, eye, ahead, offset))
+    viewpoints = [((i - 1.5) / 2.0 * half, (j - 1.5) / 2.0 * half) for i in range(4) for j in range(4)]
     with open(out + "/tour.script", "w") as f:
         f.write("# 16 viewpoints over a %d x %d tile set, each paged in and swept by the mouse\n" % (n, n))
         f.write("dataset \"${LX3D_TOUR_DATA}\"\n")
         f.write("memory\n")
-        for i in range(4):
-            for j in range(4):
-                x = (i - 1.5) / 2.0 * half
-                y = (j - 1.5) / 2.0 * half
-                f.write("camera %.1f %.1f %.1f %.1f %.1f %.1f\n" % (
-                    ORIGIN[0] + x - 150, ORIGIN[1] + y - 250, 300.0, ORIGIN[0] + x, ORIGIN[1] + y, 0.0))
-                f.write("wait-paging\nsweep 240\nmemory\n")
+        for x, y in viewpoints:
+            f.write("camera %.1f %.1f %.1f %.1f %.1f %.1f\n" % (
+                ORIGIN[0] + x - 150, ORIGIN[1] + y - 250, 300.0, ORIGIN[0] + x, ORIGIN[1] + y, 0.0))
+            f.write("wait-paging\nsweep 240\nmemory\n")
         f.write("quit\n")
+    hold = 5.0
+    with open(out + "/tour.path", "w") as f:
+        for k, (x, y) in enumerate(viewpoints):
+            for t in (k * hold, (k + 1) * hold - 0.01):
+                f.write(control_point(t, [x - 150, y - 250, 300.0], [x, y, 0.0]))
 
 
 main()
