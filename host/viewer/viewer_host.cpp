@@ -4,6 +4,7 @@
 #include "host/viewer/cancel_pick_key.h"
 #include "host/viewer/check_pair_tool.h"
 #include "host/viewer/data_set_placement.h"
+#include "host/viewer/deleted_gl_objects_flush.h"
 #include "host/viewer/file_menu.h"
 #include "host/viewer/finest_level_kd_trees.h"
 #include "host/viewer/host_services.h"
@@ -38,6 +39,8 @@ ViewerHost::ViewerHost()
   configureAllocator();
   buildKdTreesOnLoad();
   installTileReadGuard();
+  flushDeleted_ = new DeletedGlObjectsFlush;
+  view().viewer()->getCamera()->addFinalDrawCallback(flushDeleted_.get());
   window_->addDockWidget(Qt::LeftDockWidgetArea, new LayerPanel(*this, window_.get()));
   // Nothing else asks for a frame when the scene changes while the camera rests.
   connect(this, &ViewerHost::layersChanged, &view(), &OsgView::requestRedraw);
@@ -193,6 +196,8 @@ bool ViewerHost::removeLayer(Layer* layer, std::string& error) {
     return false;
   }
   view().forgetPickCache();
+  // The layer's textures and buffers leave the GL at the next frame, not over many.
+  flushDeleted_->arm();
   emit layersChanged();
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <osg/ref_ptr>
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@ namespace qvz3d::viewer {
 
 class CancelPickKey;
 class CheckPairTool;
+class DeletedGlObjectsFlush;
 class HostServices;
 class PluginLoader;
 
@@ -112,6 +114,7 @@ class ViewerHost : public QObject {
   std::unique_ptr<HostServices> services_;
   std::unique_ptr<PluginLoader> plugins_;
   std::unique_ptr<CancelPickKey> cancelPickKey_;
+  osg::ref_ptr<DeletedGlObjectsFlush> flushDeleted_;
   std::vector<std::string> written_;
   std::filesystem::file_time_type started_ = std::filesystem::file_time_type::clock::now();
   std::function<bool(QPointF)> clickTaker_;

@@ -10,6 +10,7 @@
 #include <osg/KdTree>
 #include <osg/NodeVisitor>
 #include <osg/PagedLOD>
+#include <osg/ContextData>
 #include <osg/Texture>
 #include <osgDB/ReadFile>
 #include <osgUtil/LineSegmentIntersector>
@@ -261,6 +262,29 @@ TEST_F(ViewerTest, OnlyTheFinestLevelsCarryKdTrees) {
   model->accept(city);
   EXPECT_GT(city.withTree[0], 0);
   EXPECT_EQ(city.without[0], 0);
+}
+
+// A removed layer's textures leave the GL at the next frame drawn: OpenSceneGraph on its own
+// deletes a few in each frame's spare time, and a view at rest draws no frames.
+TEST_F(ViewerTest, ARemovedLayersTexturesLeaveTheGlAtTheNextFrame) {
+  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-many");
+  lx3d::sample::TileSetSize size;
+  size.tilesPerSide = 20;
+  size.levels = 1;
+  size.trianglesPerNode = 8;
+  size.textureSize = 256;
+  std::string error;
+  ASSERT_TRUE(lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) << error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", (dir / lx3d::sample::kDataFolder).string(), error)) << error;
+  host_->view().renderFrame();
+  const unsigned context = host_->view().viewer()->getCamera()->getGraphicsContext()->getState()->getContextID();
+  const osg::TextureObjectManager* textures = osg::get<osg::TextureObjectManager>(context);
+  ASSERT_GT(textures->getNumberActiveTextureObjects(), 100u);
+  ASSERT_TRUE(host_->removeLayer(host_->scene().findLayer("set"), error)) << error;
+  host_->view().renderFrame();
+  EXPECT_EQ(textures->getNumberOrphanedTextureObjects(), 0u);
+  EXPECT_LT(textures->getNumberActiveTextureObjects(), 10u);
+  fs::remove_all(dir);
 }
 
 // A frame longer than the stall limit with no tile waiting (the first frame of a large set
