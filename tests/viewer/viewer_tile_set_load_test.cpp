@@ -145,10 +145,6 @@ struct RootImages : osg::NodeVisitor {
 // A textured 3×3 set of three levels, written for one test and removed after it.
 struct TexturedSet {
   TexturedSet() {
-    size.tilesPerSide = 3;
-    size.levels = 3;
-    size.trianglesPerNode = 32;
-    size.textureSize = 64;
     std::string error;
     if (!lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) ADD_FAILURE() << error;
   }
@@ -159,7 +155,7 @@ struct TexturedSet {
     const osg::Vec3d corner = lx3d::sample::scaleTileCorner(size, 1, 1);
     return {corner.x() + 40.0, corner.y() + 60.0, 0.0};
   }
-  lx3d::sample::TileSetSize size;
+  const lx3d::sample::TileSetSize size{.tilesPerSide = 3, .levels = 3, .trianglesPerNode = 32, .textureSize = 64};
   const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-textured");
 };
 
@@ -268,11 +264,8 @@ TEST_F(ViewerTest, OnlyTheFinestLevelsCarryKdTrees) {
 // deletes a few in each frame's spare time, and a view at rest draws no frames.
 TEST_F(ViewerTest, ARemovedLayersTexturesLeaveTheGlAtTheNextFrame) {
   const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-many");
-  lx3d::sample::TileSetSize size;
-  size.tilesPerSide = 20;
-  size.levels = 1;
-  size.trianglesPerNode = 8;
-  size.textureSize = 256;
+  // Textures of the tiles' size: OpenSceneGraph's own deletion runs out of spare time.
+  const lx3d::sample::TileSetSize size{.tilesPerSide = 20, .levels = 1, .trianglesPerNode = 8, .textureSize = 256};
   std::string error;
   ASSERT_TRUE(lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) << error;
   ASSERT_TRUE(host_->addTileSetLayer("set", (dir / lx3d::sample::kDataFolder).string(), error)) << error;
