@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <osgDB/DatabasePager>
+#include <osgUtil/IncrementalCompileOperation>
 
 #include <sched.h>
 
@@ -99,6 +100,7 @@ void OsgView::shutdown() {
   timer_.stop();
   surface_->makeCurrent();
   if (osgDB::DatabasePager* pager = viewer_->getDatabasePager()) pager->cancel();
+  viewer_->setIncrementalCompileOperation(nullptr);
   viewer_->setSceneData(nullptr);
   if (window_) window_->close();
   manipulator_ = nullptr;
@@ -117,6 +119,14 @@ void OsgView::initializeGL() {
   const bool known = sched_getaffinity(0, sizeof processors, &processors) == 0;
   viewer_->realize();
   if (known) sched_setaffinity(0, sizeof processors, &processors);
+  // Paged tiles join the scene once their textures and geometry are in the GL, uploaded a few
+  // each frame after the drawing; otherwise the one frame that merges them uploads everything
+  // that arrived, and a flight over unloaded tiles stutters. The upload runs among the
+  // context's operations in the rendering traversals, with the view's context current.
+  osg::ref_ptr<osgUtil::IncrementalCompileOperation> uploads = new osgUtil::IncrementalCompileOperation;
+  uploads->setTargetFrameRate(kUploadFrameRate);
+  uploads->setMaximumNumOfObjectsToCompilePerFrame(kUploadsPerFrame);
+  viewer_->setIncrementalCompileOperation(uploads);
 }
 
 void OsgView::resizeGL(int width, int height) {
@@ -148,20 +158,25 @@ void OsgView::paintGL() {
 }
 
 void OsgView::renderFrame() {
+  redrawWanted_ = false;  // what is asked for while this frame is drawn needs one more
   surface_->renderNow();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void OsgView::requestRedraw() {
+  redrawWanted_ = true;
   if (redrawPending_) return;
   redrawPending_ = true;
   // At the next turn of the event loop, not at the window system's next update request: that
-  // one may come a frame's time later, and many requests of one turn make one frame.
+  // one may come a frame's time later, and many requests of one turn make one frame. A frame
+  // rendered meanwhile (a scripted flight renders its own) already shows what was asked for.
   QMetaObject::invokeMethod(
       this,
       [this] {
         redrawPending_ = false;
-        if (viewer_ && !surface_->renderNow() && !surface_->isValid()) surface_->update();
+        if (!redrawWanted_ || !viewer_) return;
+        redrawWanted_ = false;
+        if (!surface_->renderNow() && !surface_->isValid()) surface_->update();
       },
       Qt::QueuedConnection);
 }
@@ -181,8 +196,8 @@ bool OsgView::paging() const {
 
 int OsgView::pagingRequests() const {
   const osgDB::DatabasePager* pager = viewer_ ? viewer_->getDatabasePager() : nullptr;
-  return pager ? static_cast<int>(pager->getFileRequestListSize() + pager->getDataToMergeListSize() +
-                                  pager->getRequestsInProgress())
+  return pager ? static_cast<int>(pager->getFileRequestListSize() + pager->getDataToCompileListSize() +
+                                  pager->getDataToMergeListSize() + pager->getRequestsInProgress())
                : 0;
 }
 
@@ -195,8 +210,13 @@ bool OsgView::waitForPaging(int maxFrames, std::string* why) {
     for (const std::string& failure : failedTileReadsSince(failuresBefore)) list += (list.empty() ? ": " : "; ") + failure;
     return list;
   };
+  // Read tiles wait for their upload over several frames without a read meanwhile: a wait
+  // that shortens counts as progress as much as a read does.
+  const osgDB::DatabasePager* pager = viewer_ ? viewer_->getDatabasePager() : nullptr;
+  auto awaitingUpload = [pager] { return pager ? pager->getDataToCompileListSize() : 0u; };
   std::uint64_t reads = successfulTileReads();
-  Clock::time_point lastRead = Clock::now();
+  unsigned awaiting = awaitingUpload();
+  Clock::time_point lastProgress = Clock::now();
   for (int frame = 0; frame < maxFrames; ++frame) {
     renderFrame();
     const bool waiting = paging();
@@ -207,17 +227,20 @@ bool OsgView::waitForPaging(int maxFrames, std::string* why) {
       if (why) *why = "paging ended with tile files that cannot be loaded" + failed();
       return false;
     }
-    // A stall is time that tiles wait without one being read; a long frame with nothing
-    // waiting (the first frame of a large set uploads every root tile's texture) is not one.
-    if (const std::uint64_t now = successfulTileReads(); now != reads || !waiting) {
-      reads = now;
-      lastRead = Clock::now();
-    } else if (std::chrono::duration<double>(Clock::now() - lastRead).count() >= kPagingStallSeconds) {
+    // A stall is time that tiles wait without one being read or uploaded; a long frame with
+    // nothing waiting (the first frame of a large set uploads every root tile's texture) is not one.
+    const std::uint64_t readsNow = successfulTileReads();
+    const unsigned awaitingNow = awaitingUpload();
+    if (readsNow != reads || awaitingNow < awaiting || !waiting) {
+      lastProgress = Clock::now();
+    } else if (std::chrono::duration<double>(Clock::now() - lastProgress).count() >= kPagingStallSeconds) {
       if (why)
         *why = "paging made no progress for " + std::to_string(static_cast<int>(kPagingStallSeconds)) +
                " s with " + std::to_string(pagingRequests()) + " tile(s) still waiting" + failed();
       return false;
     }
+    reads = readsNow;
+    awaiting = awaitingNow;
   }
   if (why)
     *why = "paging did not finish in " + std::to_string(maxFrames) + " frames (" +
@@ -229,8 +252,10 @@ void OsgView::tick() {
   if (!viewer_) return;
   const bool busy = paging();
   const osgDB::DatabasePager* pager = viewer_->getDatabasePager();
-  const int requests =
-      pager ? static_cast<int>(pager->getFileRequestListSize() + pager->getDataToMergeListSize()) : 0;
+  const int requests = pager ? static_cast<int>(pager->getFileRequestListSize() +
+                                                pager->getDataToCompileListSize() +
+                                                pager->getDataToMergeListSize())
+                             : 0;
   if (busy != wasPaging_ || busy) emit pagingChanged(busy, requests);
   wasPaging_ = busy;
   if (busy || viewer_->checkNeedToDoFrame()) requestRedraw();

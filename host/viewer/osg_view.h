@@ -32,8 +32,15 @@ struct ViewPose {
 /** Paged tile levels the pager keeps loaded before it expires those out of view. */
 inline constexpr unsigned kPagedLevelsKept = 200;
 
-/** Seconds without a successful tile read after which a wait for paging gives up. */
+/** Seconds without a successful tile read or upload after which a wait for paging gives up. */
 inline constexpr double kPagingStallSeconds = 5.0;
+
+/** While paged tiles wait for their upload to the GL, a frame takes up to about 1/this seconds:
+ *  what its drawing leaves of that time goes to the uploads (at least a few each frame). */
+inline constexpr double kUploadFrameRate = 10.0;
+
+/** At most this many textures and geometries of paged tiles go to the GL in one frame. */
+inline constexpr unsigned kUploadsPerFrame = 100;
 
 class OsgView : public QWidget {
   Q_OBJECT
@@ -74,15 +81,15 @@ class OsgView : public QWidget {
   /** Places the camera so that a world box fills the view, seen from the south-west above. */
   void fitBox(const osg::BoundingBoxd& world);
 
-  /** Whether tiles are being read or wait to be merged. */
+  /** Whether tiles are being read, wait for their upload to the GL or to be merged. */
   bool paging() const;
   /** Renders frames until paging has been idle for three frames. False, with the reason in
    *  why: when tiles failed to load meanwhile (each named with why), after maxFrames, or when
-   *  no tile was read successfully for kPagingStallSeconds while tiles still wait. */
+   *  for kPagingStallSeconds no tile was read successfully nor uploaded while tiles still wait. */
   bool waitForPaging(int maxFrames = 2000, std::string* why = nullptr);
-  /** Tiles being read or waiting to be merged. */
+  /** Tiles being read, waiting for their upload or waiting to be merged. */
   int pagingRequests() const;
-  /** Renders one frame now. */
+  /** Renders one frame now; it answers the frames asked for before it. */
   void renderFrame();
   /** Asks for a frame at the next turn of the event loop. QWidget::update() does not: the
    *  frame is drawn in a native window of its own, and the widget's own repaints (e.g. when the
@@ -139,7 +146,8 @@ class OsgView : public QWidget {
   QPointF pressAt_;
   bool pressed_ = false;
   bool wasPaging_ = false;
-  bool redrawPending_ = false;
+  bool redrawPending_ = false;  ///< a frame is queued for the next turn of the event loop
+  bool redrawWanted_ = false;   ///< something changed since the last frame began
   long frames_ = 0;
   double lastPaintMs_ = 0.0;
 };

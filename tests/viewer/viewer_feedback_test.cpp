@@ -102,5 +102,22 @@ TEST_F(FeedbackTest, EverySceneChangeBringsANewFrame) {
   EXPECT_EQ(framesAfter([] {}), 0);  // the view rests while nothing changes
 }
 
+// A scripted flight renders its own frames: one rendered answers those asked for before it,
+// which must not be drawn again at the next turn of the event loop; one asked for afterwards is.
+TEST_F(FeedbackTest, AFrameRenderedAnswersTheFramesAskedForBeforeIt) {
+  OsgView& view = host_->view();
+  for (int k = 0; k < 5; ++k) view.renderFrame();
+  QTest::qWait(60);
+  const long before = view.frames();
+  view.requestRedraw();
+  view.requestRedraw();
+  view.renderFrame();
+  QTest::qWait(60);
+  EXPECT_EQ(view.frames() - before, 1);
+  view.requestRedraw();
+  QTest::qWait(60);
+  EXPECT_EQ(view.frames() - before, 2);
+}
+
 }  // namespace
 }  // namespace qvz3d::viewer::testing

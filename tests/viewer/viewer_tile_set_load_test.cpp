@@ -15,6 +15,8 @@
 #include <osgDB/ReadFile>
 #include <osgUtil/LineSegmentIntersector>
 
+#include <osgDB/DatabasePager>
+
 #include <sched.h>
 
 #include <chrono>
@@ -302,6 +304,71 @@ TEST_F(ViewerTest, ASlowFrameWithNothingWaitingDoesNotEndTheWaitForPaging) {
   EXPECT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
   EXPECT_TRUE(slow->slept);
   layer->setCullCallback(nullptr);
+}
+
+// The textures of the levels the pager brought in (each PagedLOD's children past its own mesh):
+// how many, how many the view's GL holds, how many still hold their image; and the meshes of
+// the finest level among them.
+struct PagedTextures : osg::NodeVisitor {
+  PagedTextures(unsigned context, int finestLevel)
+      : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN), contextId(context), finestDepth(finestLevel) {}
+  void apply(osg::PagedLOD& lod) override {
+    for (unsigned k = 0; k < lod.getNumChildren(); ++k) {
+      depth += k > 0;
+      lod.getChild(k)->accept(*this);
+      depth -= k > 0;
+    }
+  }
+  void apply(osg::Drawable& drawable) override {
+    const osg::StateSet* state = drawable.getStateSet();
+    const auto* texture = state ? dynamic_cast<const osg::Texture*>(state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)) : nullptr;
+    if (depth == 0 || !texture) return;
+    ++textures;
+    finest += depth == finestDepth;
+    if (texture->getTextureObject(contextId)) ++uploaded;
+    if (texture->getImage(0) && texture->getImage(0)->data()) ++held;
+  }
+  unsigned contextId;
+  int finestDepth;
+  int depth = 0;
+  int textures = 0, uploaded = 0, held = 0, finest = 0;
+};
+
+// Paged textured tiles wait, read, for their upload to the GL, which the frames after the
+// drawing do a few at a time; they join the scene uploaded, their images let go, down to the
+// finest level close by. Should the uploads never run, the wait ends with an error.
+TEST_F(ViewerTest, PagedTexturedTilesAreUploadedBetweenFramesBeforeTheyJoinTheScene) {
+  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-uploads");
+  lx3d::sample::TileSetSize size;
+  size.tilesPerSide = 3;
+  size.levels = 3;
+  size.trianglesPerNode = 128;
+  size.textureSize = 128;
+  std::string error;
+  ASSERT_TRUE(lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) << error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", (dir / lx3d::sample::kDataFolder).string(), error, false)) << error;
+  const osg::Vec3d corner = lx3d::sample::scaleTileCorner(size, 1, 1);
+  const osg::Vec3d ground(corner.x() + 40.0, corner.y() + 60.0, 0.0);
+  host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
+  host_->view().grabFramebuffer();  // one frame, no event processed after it: it asks for the next level close by
+
+  // No frame runs meanwhile, so what the pager read waits for the upload the next frame does.
+  const osgDB::DatabasePager& pager = *host_->view().viewer()->getDatabasePager();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((pager.getFileRequestListSize() > 0 || pager.getDataToCompileListSize() == 0) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(pager.getDataToCompileListSize(), 0u);
+  EXPECT_EQ(pager.getDataToMergeListSize(), 0u) << "read tiles go to the scene before the GL has them";
+
+  ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
+  const unsigned contextId = host_->view().viewer()->getCamera()->getGraphicsContext()->getState()->getContextID();
+  PagedTextures paged(contextId, size.levels - 1);
+  host_->scene().findLayer("set")->node->accept(paged);
+  EXPECT_GE(paged.finest, 4) << "the finest level close by is not loaded";
+  EXPECT_EQ(paged.uploaded, paged.textures) << "paged textures joined the scene before their upload";
+  EXPECT_EQ(paged.held, 0) << "paged textures keep their images after the upload";
+  fs::remove_all(dir);
 }
 
 }  // namespace
