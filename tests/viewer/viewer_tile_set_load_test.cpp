@@ -338,17 +338,10 @@ struct PagedTextures : osg::NodeVisitor {
 // drawing do a few at a time; they join the scene uploaded, their images let go, down to the
 // finest level close by. Should the uploads never run, the wait ends with an error.
 TEST_F(ViewerTest, PagedTexturedTilesAreUploadedBetweenFramesBeforeTheyJoinTheScene) {
-  const fs::path dir = sampleDir().parent_path() / (sampleDir().filename().string() + "-uploads");
-  lx3d::sample::TileSetSize size;
-  size.tilesPerSide = 3;
-  size.levels = 3;
-  size.trianglesPerNode = 128;
-  size.textureSize = 128;
+  const TexturedSet set;
   std::string error;
-  ASSERT_TRUE(lx3d::sample::writeScaleTileSet(size, {}, dir.string(), 4, error)) << error;
-  ASSERT_TRUE(host_->addTileSetLayer("set", (dir / lx3d::sample::kDataFolder).string(), error, false)) << error;
-  const osg::Vec3d corner = lx3d::sample::scaleTileCorner(size, 1, 1);
-  const osg::Vec3d ground(corner.x() + 40.0, corner.y() + 60.0, 0.0);
+  ASSERT_TRUE(host_->addTileSetLayer("set", set.data(), error, false)) << error;
+  const osg::Vec3d ground = set.closeGround();
   host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
   host_->view().grabFramebuffer();  // one frame, no event processed after it: it asks for the next level close by
 
@@ -363,12 +356,11 @@ TEST_F(ViewerTest, PagedTexturedTilesAreUploadedBetweenFramesBeforeTheyJoinTheSc
 
   ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
   const unsigned contextId = host_->view().viewer()->getCamera()->getGraphicsContext()->getState()->getContextID();
-  PagedTextures paged(contextId, size.levels - 1);
+  PagedTextures paged(contextId, set.size.levels - 1);
   host_->scene().findLayer("set")->node->accept(paged);
   EXPECT_GE(paged.finest, 4) << "the finest level close by is not loaded";
   EXPECT_EQ(paged.uploaded, paged.textures) << "paged textures joined the scene before their upload";
   EXPECT_EQ(paged.held, 0) << "paged textures keep their images after the upload";
-  fs::remove_all(dir);
 }
 
 }  // namespace
