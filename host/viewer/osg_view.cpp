@@ -150,6 +150,12 @@ void OsgView::paintGL() {
   viewer_->eventTraversal();
   viewer_->updateTraversal();
   osg::Camera* camera = viewer_->getCamera();
+  // The pace matters while the camera moves; a camera at rest sends what waits for the GL there
+  // in this frame, and the view completes as soon as it would without the spreading.
+  if (osgUtil::IncrementalCompileOperation* uploads = viewer_->getIncrementalCompileOperation();
+      uploads && camera->getViewMatrix() == lastViewMatrix_)
+    uploads->compileAllForNextFrame(1);
+  lastViewMatrix_ = camera->getViewMatrix();
   scene_.placeTexts(camera->getViewMatrix() * camera->getProjectionMatrix(), windowMatrix(),
                     devicePixelRatioF());
   viewer_->renderingTraversals();

@@ -35,8 +35,9 @@ inline constexpr unsigned kPagedLevelsKept = 200;
 /** Seconds without a successful tile read or upload after which a wait for paging gives up. */
 inline constexpr double kPagingStallSeconds = 5.0;
 
-/** While paged tiles wait for their upload to the GL, a frame takes up to about 1/this seconds:
- *  what its drawing leaves of that time goes to the uploads (at least a few each frame). */
+/** While the camera moves and paged tiles wait for their upload to the GL, a frame takes up to
+ *  about 1/this seconds: what its drawing leaves of that time goes to the uploads (at least a few
+ *  each frame). A frame whose camera has not moved uploads all that waits. */
 inline constexpr double kUploadFrameRate = 10.0;
 
 /** At most this many textures and geometries of paged tiles go to the GL in one frame. */
@@ -150,6 +151,7 @@ class OsgView : public QWidget {
   bool redrawWanted_ = false;   ///< something changed since the last frame began
   long frames_ = 0;
   double lastPaintMs_ = 0.0;
+  osg::Matrixd lastViewMatrix_;  ///< the camera of the last frame drawn
 };
 
 }  // namespace qvz3d::viewer

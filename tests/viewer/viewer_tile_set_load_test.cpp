@@ -334,6 +334,16 @@ struct PagedTextures : osg::NodeVisitor {
   int textures = 0, uploaded = 0, held = 0, finest = 0;
 };
 
+// Waits, drawing no frame, until the pager has read what the frames asked for; whether tiles
+// then wait for their upload (false after 20 s without).
+bool readTilesAwaitUpload(const osgDB::DatabasePager& pager) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((pager.getFileRequestListSize() > 0 || pager.getDataToCompileListSize() == 0) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return pager.getDataToCompileListSize() > 0;
+}
+
 // Paged textured tiles wait, read, for their upload to the GL, which the frames after the
 // drawing do a few at a time; they join the scene uploaded, their images let go, down to the
 // finest level close by. Should the uploads never run, the wait ends with an error.
@@ -347,11 +357,7 @@ TEST_F(ViewerTest, PagedTexturedTilesAreUploadedBetweenFramesBeforeTheyJoinTheSc
 
   // No frame runs meanwhile, so what the pager read waits for the upload the next frame does.
   const osgDB::DatabasePager& pager = *host_->view().viewer()->getDatabasePager();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((pager.getFileRequestListSize() > 0 || pager.getDataToCompileListSize() == 0) &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_GT(pager.getDataToCompileListSize(), 0u);
+  EXPECT_TRUE(readTilesAwaitUpload(pager));
   EXPECT_EQ(pager.getDataToMergeListSize(), 0u) << "read tiles go to the scene before the GL has them";
 
   ASSERT_TRUE(host_->view().waitForPaging(2000, &error)) << error;
@@ -361,6 +367,27 @@ TEST_F(ViewerTest, PagedTexturedTilesAreUploadedBetweenFramesBeforeTheyJoinTheSc
   EXPECT_GE(paged.finest, 4) << "the finest level close by is not loaded";
   EXPECT_EQ(paged.uploaded, paged.textures) << "paged textures joined the scene before their upload";
   EXPECT_EQ(paged.held, 0) << "paged textures keep their images after the upload";
+}
+
+// While the camera moves, a frame uploads only what its share of time allows (here one object);
+// the first frame whose camera has not moved uploads all that waits.
+TEST_F(ViewerTest, AFrameWhoseCameraRestsUploadsAllThatWaits) {
+  const TexturedSet set;
+  std::string error;
+  ASSERT_TRUE(host_->addTileSetLayer("set", set.data(), error, false)) << error;
+  host_->view().viewer()->getIncrementalCompileOperation()->setMaximumNumOfObjectsToCompilePerFrame(1);
+  const osgDB::DatabasePager& pager = *host_->view().viewer()->getDatabasePager();
+  const osg::Vec3d ground = set.closeGround();
+  host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
+  host_->view().grabFramebuffer();
+  ASSERT_TRUE(readTilesAwaitUpload(pager));
+  const unsigned waiting = pager.getDataToCompileListSize();
+  host_->view().setPose({ground + osg::Vec3d(0, -31, 60), ground});
+  host_->view().grabFramebuffer();
+  EXPECT_GE(pager.getDataToCompileListSize(), waiting) << "a moving camera's frame uploaded whole tiles";
+  ASSERT_TRUE(readTilesAwaitUpload(pager));
+  host_->view().grabFramebuffer();
+  EXPECT_EQ(pager.getDataToCompileListSize(), 0u);
 }
 
 }  // namespace
