@@ -79,7 +79,7 @@ void BM_AddLayer(benchmark::State& state) {
   const std::string data = tileSet(static_cast<int>(state.range(0)));
   auto host = shownHost();
   std::vector<double> samples;
-  double longestStall = 0;
+  double longestStall = 0, firstFrame = 0;
   long frames = 0;
   for (auto _ : state) {
     std::string error;
@@ -99,10 +99,15 @@ void BM_AddLayer(benchmark::State& state) {
     samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     longestStall = std::max(longestStall, std::chrono::duration<double, std::milli>(end - last).count());
     frames += host->view().frames() - framesBefore;
+    // The first frame that shows the new layer: the window waits for it as for AddLayer.
+    const auto shown = Clock::now();
+    host->view().renderFrame();
+    firstFrame = std::max(firstFrame, std::chrono::duration<double, std::milli>(Clock::now() - shown).count());
   }
   report(state, samples, "ms");
   state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
   state.counters["longest_stall_ms"] = longestStall;
+  state.counters["first_frame_ms"] = firstFrame;
   state.counters["frames_painted"] = static_cast<double>(frames) / state.iterations();
   host->shutdown();
 }

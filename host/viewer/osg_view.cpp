@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace qvz3d::viewer {
 
@@ -153,7 +154,7 @@ void OsgView::paintGL() {
   // The pace matters while the camera moves; a camera at rest sends what waits for the GL there
   // in this frame, and the view completes as soon as it would without the spreading.
   if (osgUtil::IncrementalCompileOperation* uploads = viewer_->getIncrementalCompileOperation();
-      uploads && camera->getViewMatrix() == lastViewMatrix_)
+      uploads && camera->getViewMatrix() == lastViewMatrix_ && !pacedUploadsOnly_)
     uploads->compileAllForNextFrame(1);
   lastViewMatrix_ = camera->getViewMatrix();
   scene_.placeTexts(camera->getViewMatrix() * camera->getProjectionMatrix(), windowMatrix(),
@@ -167,6 +168,39 @@ void OsgView::renderFrame() {
   redrawWanted_ = false;  // what is asked for while this frame is drawn needs one more
   surface_->renderNow();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A large tile set's root tiles, uploaded by the first frame that draws them, held the window
+// for seconds (1,600 textures); through the incremental uploads they go in over frames that
+// still paint the window, as far as the target frame rate leaves room beside the drawing.
+void OsgView::uploadBeforeShown(osg::Node& subgraph, const std::function<void(int done, int total)>& progress) {
+  osgUtil::IncrementalCompileOperation* uploads = viewer_ ? viewer_->getIncrementalCompileOperation() : nullptr;
+  if (!uploads || uploads->getContextSet().empty() || !surface_->isValid()) return;
+  osg::ref_ptr<osgUtil::IncrementalCompileOperation::CompileSet> set =
+      new osgUtil::IncrementalCompileOperation::CompileSet(&subgraph);
+  uploads->add(set.get());
+  if (set->compiled()) return;  // nothing to upload
+  // The cap per frame keeps a flight's frames even; a new layer is waited for anyway. The
+  // camera rests meanwhile, and a resting camera would send everything in one frame.
+  const unsigned cap = uploads->getMaximumNumOfObjectsToCompilePerFrame();
+  uploads->setMaximumNumOfObjectsToCompilePerFrame(std::numeric_limits<unsigned>::max());
+  pacedUploadsOnly_ = true;
+  auto waiting = [&set] {
+    std::size_t objects = 0;
+    for (const auto& [context, list] : set->_compileMap) objects += list._compileOps.size();
+    return static_cast<int>(objects);
+  };
+  const int total = waiting();
+  while (!set->compiled()) {
+    if (progress) progress(total - waiting(), total);
+    redrawWanted_ = false;
+    if (!surface_->renderNow()) break;  // not drawn: its first frame in the scene uploads the rest
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  pacedUploadsOnly_ = false;
+  if (progress) progress(total, total);
+  uploads->setMaximumNumOfObjectsToCompilePerFrame(cap);
+  if (!set->compiled()) uploads->remove(set.get());
 }
 
 void OsgView::requestRedraw() {

@@ -15,6 +15,7 @@
 #include <osgViewer/GraphicsWindow>
 #include <osgViewer/Viewer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,6 +93,11 @@ class OsgView : public QWidget {
   int pagingRequests() const;
   /** Renders one frame now; it answers the frames asked for before it. */
   void renderFrame();
+  /** Puts a subgraph's textures and geometry into the GL before it joins the scene, some in
+   *  each of the frames it renders meanwhile (the window keeps painting); returns when all are
+   *  in, or at once when the view cannot draw (no context, window not shown): then its first
+   *  frame in the scene uploads them. progress hears the objects uploaded of all. */
+  void uploadBeforeShown(osg::Node& subgraph, const std::function<void(int done, int total)>& progress = {});
   /** Asks for a frame at the next turn of the event loop. QWidget::update() does not: the
    *  frame is drawn in a native window of its own, and the widget's own repaints (e.g. when the
    *  window is uncovered) must not draw the scene again. */
@@ -149,6 +155,7 @@ class OsgView : public QWidget {
   bool wasPaging_ = false;
   bool redrawPending_ = false;  ///< a frame is queued for the next turn of the event loop
   bool redrawWanted_ = false;   ///< something changed since the last frame began
+  bool pacedUploadsOnly_ = false;  // while a new layer uploads: no frame sends everything
   long frames_ = 0;
   double lastPaintMs_ = 0.0;
   osg::Matrixd lastViewMatrix_;  ///< the camera of the last frame drawn

@@ -13,6 +13,7 @@
 #include <osg/ContextData>
 #include <osg/Texture>
 #include <osgDB/ReadFile>
+#include <osgUtil/IncrementalCompileOperation>
 #include <osgUtil/LineSegmentIntersector>
 
 #include <osgDB/DatabasePager>
@@ -123,9 +124,10 @@ TEST(TileSetPool, AShownViewLeavesTheUserInterfaceThreadOnItsProcessors) {
   host.shutdown();
 }
 
-// Counts the textures of the tiles' root meshes, and those still holding their image.
+// Counts the textures of the tiles' root meshes, those the view's GL holds, and those still
+// holding their image.
 struct RootImages : osg::NodeVisitor {
-  RootImages() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+  explicit RootImages(unsigned contextId) : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) { counter.contextId = contextId; }
   void apply(osg::PagedLOD& lod) override {
     const bool root = lod.getName().rfind("Tile_", 0) == 0;
     if (root && lod.getNumChildren() > 0) lod.getChild(0)->accept(counter);
@@ -138,9 +140,11 @@ struct RootImages : osg::NodeVisitor {
       const auto* texture = state ? dynamic_cast<const osg::Texture*>(state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)) : nullptr;
       if (!texture) return;
       ++textures;
+      if (texture->getTextureObject(contextId)) ++uploaded;
       if (texture->getImage(0) && texture->getImage(0)->data()) ++held;
     }
-    int textures = 0, held = 0;
+    unsigned contextId = 0;
+    int textures = 0, uploaded = 0, held = 0;
   } counter;
 };
 
@@ -163,21 +167,18 @@ struct TexturedSet {
 
 // A textured set: seen from afar, the root tiles are drawn and let their images go (the GL
 // holds their textures); seen from close by, every level pages in and picks hit the finest.
-TEST_F(ViewerTest, TexturedTilesLetTheirImagesGoOnceDrawnAndPageInClose) {
+TEST_F(ViewerTest, TexturedTilesJoinTheSceneUploadedAndPageInClose) {
   const TexturedSet set;
   std::string error;
   ASSERT_TRUE(host_->addTileSetLayer("set", set.data(), error, false)) << error;
-  RootImages before;
-  host_->scene().findLayer("set")->node->accept(before);
-  EXPECT_EQ(before.counter.textures, 9);
-  EXPECT_EQ(before.counter.held, 9);
-  host_->view().setPose({{0, -4000, 4000}, {0, 0, 0}});
-  host_->view().renderFrame();
-  host_->view().renderFrame();
-  RootImages drawn;
-  host_->scene().findLayer("set")->node->accept(drawn);
-  EXPECT_EQ(drawn.counter.textures, 9);
-  EXPECT_EQ(drawn.counter.held, 0) << "root tiles keep their images after the GL has them";
+  // The layer joins the scene with its root tiles in the GL (uploaded over the frames AddLayer
+  // rendered, not all by the first frame that shows them), their images let go.
+  const unsigned contextId = host_->view().viewer()->getCamera()->getGraphicsContext()->getState()->getContextID();
+  RootImages added(contextId);
+  host_->scene().findLayer("set")->node->accept(added);
+  EXPECT_EQ(added.counter.textures, 9);
+  EXPECT_EQ(added.counter.uploaded, 9);
+  EXPECT_EQ(added.counter.held, 0) << "root tiles keep their images after the GL has them";
 
   const osg::Vec3d ground = set.closeGround();
   host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
@@ -353,7 +354,13 @@ TEST_F(ViewerTest, PagedTexturedTilesAreUploadedBetweenFramesBeforeTheyJoinTheSc
   ASSERT_TRUE(host_->addTileSetLayer("set", set.data(), error, false)) << error;
   const osg::Vec3d ground = set.closeGround();
   host_->view().setPose({ground + osg::Vec3d(0, -30, 60), ground});
-  host_->view().grabFramebuffer();  // one frame, no event processed after it: it asks for the next level close by
+  // The frame that asks for the next level close by uploads nothing: a quick frame leaves
+  // time for uploads, and the pager may have read small files before the frame ends.
+  osgUtil::IncrementalCompileOperation& uploads = *host_->view().viewer()->getIncrementalCompileOperation();
+  const unsigned perFrame = uploads.getMaximumNumOfObjectsToCompilePerFrame();
+  uploads.setMaximumNumOfObjectsToCompilePerFrame(0);
+  host_->view().grabFramebuffer();  // one frame, no event processed after it
+  uploads.setMaximumNumOfObjectsToCompilePerFrame(perFrame);
 
   // No frame runs meanwhile, so what the pager read waits for the upload the next frame does.
   const osgDB::DatabasePager& pager = *host_->view().viewer()->getDatabasePager();
