@@ -291,12 +291,7 @@ bool OsgView::waitForPaging(int maxFrames, std::string* why) {
 void OsgView::tick() {
   if (!viewer_) return;
   const bool busy = paging();
-  const osgDB::DatabasePager* pager = viewer_->getDatabasePager();
-  const int requests = pager ? static_cast<int>(pager->getFileRequestListSize() +
-                                                pager->getDataToCompileListSize() +
-                                                pager->getDataToMergeListSize())
-                             : 0;
-  if (busy != wasPaging_ || busy) emit pagingChanged(busy, requests);
+  if (busy != wasPaging_ || busy) emit pagingChanged(busy, pagingRequests());
   wasPaging_ = busy;
   if (busy || viewer_->checkNeedToDoFrame()) requestRedraw();
 }
