@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -12,47 +13,57 @@
 namespace qvz3d::viewer {
 
 GlSurface::GlSurface(QWidget& inputTarget, Client client)
-    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), inputTarget_(inputTarget), client_(std::move(client)) {}
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), inputTarget_(inputTarget), client_(std::move(client)) {
+  // The scene is drawn straight into the window's buffers, which need the depth and stencil
+  // planes an offscreen target would have had.
+  QSurfaceFormat surfaceFormat = requestedFormat();
+  surfaceFormat.setDepthBufferSize(24);
+  surfaceFormat.setStencilBufferSize(8);
+  setFormat(surfaceFormat);
+}
 
 GlSurface::~GlSurface() {
-  if (frame_ && isValid()) {
+  if (kept_ && isValid()) {
     makeCurrent();
-    frame_.reset();
+    kept_.reset();
     doneCurrent();
   }
 }
 
-unsigned GlSurface::frameBuffer() {
-  const QSize pixels = size() * devicePixelRatio();
-  if (!frame_ || frame_->size() != pixels) {
+QSize GlSurface::pixelSize() const { return (size() * devicePixelRatio()).expandedTo(QSize(1, 1)); }
+
+void GlSurface::drawKeptFrame() {
+  if (!kept_ || kept_->size() != pixelSize()) {
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    frame_ = std::make_unique<QOpenGLFramebufferObject>(pixels.expandedTo(QSize(1, 1)), format);
-    drawn_ = false;
+    kept_ = std::make_unique<QOpenGLFramebufferObject>(pixelSize(), format);
   }
-  return frame_->handle();
+  kept_->bind();
+  client_.paint(kept_->handle());
+  keptIsLatest_ = true;
 }
 
-void GlSurface::drawFrame() {
-  frameBuffer();
-  // OpenSceneGraph draws into whatever framebuffer is bound (it binds its default one only
-  // after a render-to-texture camera).
-  frame_->bind();
-  client_.paint();
-  drawn_ = true;
+// On screen the frame goes straight to the back buffer and is swapped: a copy through an
+// offscreen buffer first costs a software renderer a few milliseconds a frame.
+void GlSurface::drawShownFrame() {
+  const unsigned target = context()->defaultFramebufferObject();
+  context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, target);
+  client_.paint(target);
+  keptIsLatest_ = false;
 }
 
-void GlSurface::showFrame() {
-  if (!frame_) return;
-  QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(QPoint(), frame_->size()), frame_.get(),
-                                            QRect(QPoint(), frame_->size()));
+void GlSurface::showKeptFrame() {
+  QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(QPoint(), kept_->size()), kept_.get(),
+                                            QRect(QPoint(), kept_->size()));
 }
 
-// Qt paints when the window system asks (the window was uncovered, or shown for the first
-// time): the last frame is shown again, and the scene drawn only when there is none of this size.
+// Qt paints when the window system asks (the window shown or uncovered): a frame drawn while
+// the window was hidden is shown as it is; otherwise the scene is drawn.
 void GlSurface::paintGL() {
-  if (!drawn_ || !frame_ || frame_->size() != size() * devicePixelRatio()) drawFrame();
-  showFrame();
+  if (keptIsLatest_ && kept_ && kept_->size() == pixelSize())
+    showKeptFrame();
+  else
+    drawShownFrame();
 }
 
 bool GlSurface::renderNow() {
@@ -60,9 +71,12 @@ bool GlSurface::renderNow() {
   // Drawn and swapped here rather than through update(): no update request stays pending to
   // draw the same frame once more later.
   makeCurrent();
-  drawFrame();
-  if (!isExposed()) return false;  // shown when the window is uncovered
-  showFrame();
+  if (!isExposed()) {
+    // Drawn all the same (the frame asks for the tiles in view); shown when the window is.
+    drawKeptFrame();
+    return false;
+  }
+  drawShownFrame();
   context()->swapBuffers(this);
   return true;
 }
@@ -70,9 +84,11 @@ bool GlSurface::renderNow() {
 QImage GlSurface::renderToImage() {
   if (!isValid()) return QImage();
   makeCurrent();
-  drawFrame();
-  QImage image = frame_->toImage();
+  drawKeptFrame();
+  QImage image = kept_->toImage();
   image.setDevicePixelRatio(devicePixelRatio());
+  // The window still shows the frame before this one.
+  keptIsLatest_ = false;
   doneCurrent();
   return image;
 }

@@ -21,22 +21,18 @@ class GlSurface : public QOpenGLWindow {
   struct Client {
     std::function<void()> initialize;
     std::function<void(int width, int height)> resize;
-    std::function<void()> paint;
+    /** Draws a frame into framebuffer, bound and current. */
+    std::function<void(unsigned framebuffer)> paint;
   };
 
   /** Input that reaches the surface is handed to inputTarget, as if it had reached it there. */
   GlSurface(QWidget& inputTarget, Client client);
   ~GlSurface() override;
 
-  /** The framebuffer object the client draws a frame into (context current, device pixels of
-   *  the window); the window shows it. Kept between frames, so that a window uncovered by
-   *  another shows the last frame again without the scene being drawn anew. */
-  unsigned frameBuffer();
-
   /** Renders a frame now and shows it; false when it could not be shown (not on screen: it is
    *  when the window is uncovered; no context yet: nothing was drawn). */
   bool renderNow();
-  /** Renders a frame into the back buffer and reads it back (device pixels), not shown. */
+  /** Renders a frame off screen and reads it back (device pixels), not shown. */
   QImage renderToImage();
 
  protected:
@@ -46,13 +42,16 @@ class GlSurface : public QOpenGLWindow {
   bool event(QEvent* event) override;
 
  private:
-  void drawFrame();
-  void showFrame();
+  QSize pixelSize() const;
+  void drawKeptFrame();
+  void drawShownFrame();
+  void showKeptFrame();
 
   QWidget& inputTarget_;
   Client client_;
-  std::unique_ptr<QOpenGLFramebufferObject> frame_;
-  bool drawn_ = false;  ///< frame_ holds a frame of the current size
+  /// A frame drawn while the window was not on screen (or for a screenshot), to show when it is.
+  std::unique_ptr<QOpenGLFramebufferObject> kept_;
+  bool keptIsLatest_ = false;  ///< kept_ holds the latest frame, of the current size
 };
 
 /** The window as shown, the 3D view's frame included (QWidget::grab leaves a native child

@@ -41,7 +41,7 @@ OsgView::OsgView(ViewerScene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       surface_(new GlSurface(*this, {[this] { initializeGL(); }, [this](int w, int h) { resizeGL(w, h); },
-                                     [this] { paintGL(); }})),
+                                     [this](unsigned framebuffer) { paintGL(framebuffer); }})),
       pickCache_(std::make_shared<PickLevelCache>()) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -144,10 +144,10 @@ osg::Matrixd OsgView::windowMatrix() const {
   return viewer_->getCamera()->getViewport()->computeWindowMatrix();
 }
 
-void OsgView::paintGL() {
+void OsgView::paintGL(unsigned framebuffer) {
   if (!viewer_) return;
   const auto start = std::chrono::steady_clock::now();
-  window_->setDefaultFboId(surface_->frameBuffer());
+  window_->setDefaultFboId(framebuffer);
   osgUtil::IncrementalCompileOperation* uploads = viewer_->getIncrementalCompileOperation();
   if (uploads) pruneTileUploads(*uploads);
   viewer_->advance();

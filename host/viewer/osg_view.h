@@ -155,7 +155,7 @@ class OsgView : public QWidget {
  private:
   void initializeGL();
   void resizeGL(int width, int height);
-  void paintGL();
+  void paintGL(unsigned framebuffer);
   osgGA::EventQueue* events() const;
   void tick();
   bool uploadTilesBetweenFrames();

@@ -5,6 +5,9 @@
 
 #include "host/viewer/script_runner.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <osgUtil/IncrementalCompileOperation>
 
 #include <sstream>
@@ -96,6 +99,70 @@ TEST_F(FlightTest, ScreenshotsAreUprightAndTheWindowsHoldsTheView) {
     EXPECT_TRUE(near(window.pixelColor(inWindow), view.pixelColor(inView)))
         << at.x() << "," << at.y();
   }
+}
+
+// The window shows each frame as drawn, straight from the window's own buffers: the same picture
+// the screenshot renders off screen (depth tested, upright), also once uncovered, and a frame
+// drawn while the window was hidden is the one it shows when it is back.
+TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
+  std::string error;
+  ASSERT_TRUE(host_->addModelLayer("city", (sampleDir() / lx3d::sample::kCityModelFile).string(), error)) << error;
+  OsgView& view = host_->view();
+  // The part of the view on the screen (at twice the density the window is larger than it).
+  auto onScreen = [&] {
+    QScreen& screen = *QGuiApplication::primaryScreen();
+    const QRect shown = QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & screen.geometry();
+    return screen.grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height()).toImage();
+  };
+  auto share_differing = [](const QImage& shown, const QImage& frame) {
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage b = frame.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(), a.size()));
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+        if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 12)
+          ++differing;
+      }
+    return static_cast<double>(differing) / (a.width() * a.height());
+  };
+  auto settle = [] {
+    for (int i = 0; i < 10; ++i) QTest::qWait(20);
+  };
+
+  const ViewPose south{{0, -300, 200}, {0, 0, 0}}, north{{0, 300, 200}, {0, 0, 0}};
+  view.setPose(south);
+  view.renderFrame();
+  settle();
+  const QImage fromSouth = view.grabFramebuffer();
+  ASSERT_FALSE(fromSouth.isNull());
+  EXPECT_LT(share_differing(onScreen(), fromSouth), 0.01) << "drawn";
+
+  view.setPose(north);
+  view.renderFrame();
+  settle();
+  const QImage shownFromNorth = onScreen();
+  EXPECT_GT(share_differing(shownFromNorth, fromSouth), 0.05) << "the camera turned";
+  {
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint);
+    cover.setGeometry(QRect(view.mapToGlobal(QPoint(0, 0)), view.size()));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    settle();
+    EXPECT_GT(share_differing(onScreen(), shownFromNorth), 0.5) << "the cover hides the view";
+  }
+  settle();
+  EXPECT_LT(share_differing(onScreen(), shownFromNorth), 0.01) << "uncovered";
+
+  host_->window().hide();
+  settle();
+  view.setPose(south);
+  view.renderFrame();
+  host_->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host_->window()));
+  settle();
+  EXPECT_LT(share_differing(onScreen(), fromSouth), 0.01) << "drawn while hidden, shown again";
 }
 
 }  // namespace
