@@ -57,13 +57,12 @@ void GlSurface::showKeptFrame() {
                                             QRect(QPoint(), kept_->size()));
 }
 
-// Qt paints when the window system asks (the window shown or uncovered): a frame drawn while
-// the window was hidden is shown as it is; otherwise the scene is drawn.
+// Qt paints when the window system asks (the window shown or uncovered, e.g. while a dialog is
+// dragged over it): the scene is drawn once and kept, and every further ask until the next
+// frame shows the kept frame again.
 void GlSurface::paintGL() {
-  if (keptIsLatest_ && kept_ && kept_->size() == pixelSize())
-    showKeptFrame();
-  else
-    drawShownFrame();
+  if (!keptIsLatest_ || !kept_ || kept_->size() != pixelSize()) drawKeptFrame();
+  showKeptFrame();
 }
 
 bool GlSurface::renderNow() {

@@ -49,7 +49,8 @@ class GlSurface : public QOpenGLWindow {
 
   QWidget& inputTarget_;
   Client client_;
-  /// A frame drawn while the window was not on screen (or for a screenshot), to show when it is.
+  /// A frame drawn off screen: while the window was hidden, for a screenshot, or to be shown
+  /// again each time the window system asks for the window's contents.
   std::unique_ptr<QOpenGLFramebufferObject> kept_;
   bool keptIsLatest_ = false;  ///< kept_ holds the latest frame, of the current size
 };

@@ -102,8 +102,9 @@ TEST_F(FlightTest, ScreenshotsAreUprightAndTheWindowsHoldsTheView) {
 }
 
 // The window shows each frame as drawn, straight from the window's own buffers: the same picture
-// the screenshot renders off screen (depth tested, upright), also once uncovered, and a frame
-// drawn while the window was hidden is the one it shows when it is back.
+// the screenshot renders off screen (depth tested, upright), also once uncovered (drawn once for
+// any number of uncoverings), and a frame drawn while the window was hidden is the one it shows
+// when it is back.
 TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
   std::string error;
   ASSERT_TRUE(host_->addModelLayer("city", (sampleDir() / lx3d::sample::kCityModelFile).string(), error)) << error;
@@ -143,7 +144,7 @@ TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
   settle();
   const QImage shownFromNorth = onScreen();
   EXPECT_GT(share_differing(shownFromNorth, fromSouth), 0.05) << "the camera turned";
-  {
+  auto coverAndUncover = [&] {
     QWidget cover;
     cover.setWindowFlags(Qt::FramelessWindowHint);
     cover.setGeometry(QRect(view.mapToGlobal(QPoint(0, 0)), view.size()));
@@ -151,9 +152,17 @@ TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
     settle();
     EXPECT_GT(share_differing(onScreen(), shownFromNorth), 0.5) << "the cover hides the view";
-  }
+  };
+  coverAndUncover();
   settle();
   EXPECT_LT(share_differing(onScreen(), shownFromNorth), 0.01) << "uncovered";
+  // Uncovered again with nothing changed (a dialog dragged over the view): the scene is not
+  // drawn again.
+  const long framesBefore = view.frames();
+  coverAndUncover();
+  settle();
+  EXPECT_LT(share_differing(onScreen(), shownFromNorth), 0.01) << "uncovered again";
+  EXPECT_EQ(view.frames(), framesBefore);
 
   host_->window().hide();
   settle();
