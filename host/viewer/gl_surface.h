@@ -21,7 +21,9 @@ class GlSurface : public QOpenGLWindow {
   struct Client {
     std::function<void()> initialize;
     std::function<void(int width, int height)> resize;
-    /** Draws a frame into framebuffer, bound and current. */
+    /** Draws a frame into framebuffer, bound and current (OpenSceneGraph draws into whatever
+     *  framebuffer is bound; it binds the one it is told is its default only after a
+     *  render-to-texture camera). */
     std::function<void(unsigned framebuffer)> paint;
   };
 
