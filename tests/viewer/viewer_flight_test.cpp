@@ -115,7 +115,7 @@ TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
     const QRect shown = QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & screen.geometry();
     return screen.grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height()).toImage();
   };
-  auto share_differing = [](const QImage& shown, const QImage& frame) {
+  auto shareDiffering = [](const QImage& shown, const QImage& frame) {
     const QImage a = shown.convertToFormat(QImage::Format_RGB32);
     const QImage b = frame.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(), a.size()));
     long differing = 0;
@@ -137,13 +137,13 @@ TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
   settle();
   const QImage fromSouth = view.grabFramebuffer();
   ASSERT_FALSE(fromSouth.isNull());
-  EXPECT_LT(share_differing(onScreen(), fromSouth), 0.01) << "drawn";
+  EXPECT_LT(shareDiffering(onScreen(), fromSouth), 0.01) << "drawn";
 
   view.setPose(north);
   view.renderFrame();
   settle();
   const QImage shownFromNorth = onScreen();
-  EXPECT_GT(share_differing(shownFromNorth, fromSouth), 0.05) << "the camera turned";
+  EXPECT_GT(shareDiffering(shownFromNorth, fromSouth), 0.05) << "the camera turned";
   auto coverAndUncover = [&] {
     QWidget cover;
     cover.setWindowFlags(Qt::FramelessWindowHint);
@@ -151,17 +151,17 @@ TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
     cover.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
     settle();
-    EXPECT_GT(share_differing(onScreen(), shownFromNorth), 0.5) << "the cover hides the view";
+    EXPECT_GT(shareDiffering(onScreen(), shownFromNorth), 0.5) << "the cover hides the view";
   };
   coverAndUncover();
   settle();
-  EXPECT_LT(share_differing(onScreen(), shownFromNorth), 0.01) << "uncovered";
+  EXPECT_LT(shareDiffering(onScreen(), shownFromNorth), 0.01) << "uncovered";
   // Uncovered again with nothing changed (a dialog dragged over the view): the scene is not
   // drawn again.
   const long framesBefore = view.frames();
   coverAndUncover();
   settle();
-  EXPECT_LT(share_differing(onScreen(), shownFromNorth), 0.01) << "uncovered again";
+  EXPECT_LT(shareDiffering(onScreen(), shownFromNorth), 0.01) << "uncovered again";
   EXPECT_EQ(view.frames(), framesBefore);
 
   host_->window().hide();
@@ -171,7 +171,7 @@ TEST_F(FlightTest, TheScreenShowsTheFrameTheScreenshotHas) {
   host_->window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host_->window()));
   settle();
-  EXPECT_LT(share_differing(onScreen(), fromSouth), 0.01) << "drawn while hidden, shown again";
+  EXPECT_LT(shareDiffering(onScreen(), fromSouth), 0.01) << "drawn while hidden, shown again";
 }
 
 }  // namespace
